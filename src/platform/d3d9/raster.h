@@ -1,0 +1,70 @@
+// The software rasterizer behind the device's DrawPrimitiveUP: pre-transformed triangles with
+// Direct3D 9's rules, drawn into 32-bit surfaces. Draws are queued and run on worker threads;
+// Flush() must come before anything reads the target or changes a texture still in use.
+#pragma once
+
+#include <cstdint>
+
+namespace raster {
+
+// Memory layout B, G, R, A per texel; rows top-down, `pitch` bytes apart.
+struct Surface {
+  uint8_t* bits;
+  int32_t width;
+  int32_t height;
+  int32_t pitch;
+};
+
+// Pre-transformed vertex: position in pixels, diffuse colour 0xAARRGGBB, texture coordinates.
+struct Vertex {
+  float x, y, z, rhw;
+  uint32_t diffuse;
+  float u, v;
+};
+
+// Direct3D's numbering, so device states map straight onto these.
+enum class BlendFactor : uint8_t {
+  Zero = 1,
+  One = 2,
+  SrcColor = 3,
+  InvSrcColor = 4,
+  SrcAlpha = 5,
+  InvSrcAlpha = 6,
+  DestAlpha = 7,
+  InvDestAlpha = 8,
+  DestColor = 9,
+  InvDestColor = 10,
+};
+
+enum class Filter : uint8_t { Point, Linear };
+
+enum class Topology : uint8_t { TriangleList, TriangleStrip };
+
+struct DrawState {
+  const Surface* texture;  // null: the diffuse colour alone
+  bool alphaBlend;
+  BlendFactor srcBlend;
+  BlendFactor destBlend;
+  Filter filter;  // addressing is always clamped
+};
+
+class Rasterizer {
+ public:
+  // 0 worker threads: as many as the machine has cores.
+  explicit Rasterizer(unsigned workerThreads = 0);
+  ~Rasterizer();
+  Rasterizer(const Rasterizer&) = delete;
+  Rasterizer& operator=(const Rasterizer&) = delete;
+
+  // Copies the vertices and the state; the surfaces must stay valid until Flush().
+  void Draw(const Surface& target, const DrawState& state, Topology topology,
+            const Vertex* vertices, uint32_t primitiveCount);
+  // Waits until every queued draw has been written.
+  void Flush();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace raster

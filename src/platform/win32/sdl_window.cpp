@@ -1,0 +1,35 @@
+#include "platform/win32/sdl_window.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+std::mutex gRegistryLock;
+std::unordered_map<HWND, SDL_Window*> gWindows;
+
+}  // namespace
+
+void RegisterSdlWindow(HWND hwnd, SDL_Window* window) {
+  std::lock_guard lock(gRegistryLock);
+  gWindows[hwnd] = window;
+}
+
+void UnregisterSdlWindow(HWND hwnd) {
+  std::lock_guard lock(gRegistryLock);
+  gWindows.erase(hwnd);
+}
+
+SDL_Window* SdlWindowFromHwnd(HWND hwnd) {
+  std::lock_guard lock(gRegistryLock);
+  auto it = gWindows.find(hwnd);
+  return it == gWindows.end() ? nullptr : it->second;
+}
+
+HWND HwndFromSdlWindow(SDL_Window* window) {
+  std::lock_guard lock(gRegistryLock);
+  for (const auto& [hwnd, sdl] : gWindows) {
+    if (sdl == window) return hwnd;
+  }
+  return nullptr;
+}
