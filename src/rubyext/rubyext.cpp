@@ -1,5 +1,9 @@
 #include "rubyext/rubyext.h"
 
 #include "rubyext/exit.h"
+#include "rubyext/json.h"
 
-void RegisterRubyExtensions(mrb_state* mrb) { RegisterKernelExit(mrb); }
+void RegisterRubyExtensions(mrb_state* mrb) {
+  RegisterKernelExit(mrb);
+  RegisterJson(mrb);
+}
