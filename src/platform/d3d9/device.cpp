@@ -121,14 +121,6 @@ HRESULT Device9::Create(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags,
   return S_OK;
 }
 
-ULONG Device9::AddRef() { return ++references_; }
-
-ULONG Device9::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 void Device9::Log(Call call) {
   if (callLog_) callLog_->push_back(std::move(call));
 }

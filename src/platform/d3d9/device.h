@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/d3d9/device_context.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/presenter.h"
+#include "platform/d3d9/ref_counted.h"
 #include "platform/d3d9/resources.h"
 #include "platform/d3d9/test_hooks.h"
 
@@ -22,14 +22,11 @@ class StateBlock9;
 // Whether the device can be made with these presentation parameters.
 bool ArePresentParametersSupported(const D3DPRESENT_PARAMETERS& params);
 
-class Device9 final : public IDirect3DDevice9 {
+class Device9 final : public RefCounted<IDirect3DDevice9> {
  public:
   // `d3d` gets a reference held by the device. The caller has checked adapter and type.
   static HRESULT Create(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags,
                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device);
-
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT TestCooperativeLevel() override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
@@ -93,7 +90,6 @@ class Device9 final : public IDirect3DDevice9 {
   void ClearTarget(SurfaceMemory& target, D3DCOLOR color);
 
   std::shared_ptr<DeviceContext> context_;
-  std::atomic<ULONG> references_{1};
   IDirect3D9* d3d_;
   D3DPRESENT_PARAMETERS params_;
   std::unique_ptr<Presenter> presenter_;

@@ -1,24 +1,15 @@
 // The Direct3D object: the one adapter is SDL's first display.
 #include <SDL2/SDL.h>
 
-#include <atomic>
-
 #include "platform/d3d9.h"
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/ref_counted.h"
 
 namespace d3d9 {
 namespace {
 
-class Direct3D9 final : public IDirect3D9 {
+class Direct3D9 final : public RefCounted<IDirect3D9> {
  public:
-  ULONG AddRef() override { return ++references_; }
-
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
     if (adapter != D3DADAPTER_DEFAULT || format != D3DFMT_X8R8G8B8) return 0;
     const int modes = SDL_GetNumDisplayModes(0);
@@ -55,8 +46,6 @@ class Direct3D9 final : public IDirect3D9 {
 
  private:
   ~Direct3D9() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
-  std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

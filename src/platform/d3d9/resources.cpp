@@ -25,14 +25,6 @@ HRESULT Surface9::Create(const std::shared_ptr<DeviceContext>& context, SurfaceR
   return S_OK;
 }
 
-ULONG Surface9::AddRef() { return ++references_; }
-
-ULONG Surface9::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT Surface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   if (!lockable_ || flags != 0) return D3DERR_INVALIDCALL;
   return memory_.Lock(rect, locked);
@@ -50,14 +42,6 @@ HRESULT Texture9::Create(const std::shared_ptr<DeviceContext>& context, UINT wid
   }
   *texture = made;
   return S_OK;
-}
-
-ULONG Texture9::AddRef() { return ++references_; }
-
-ULONG Texture9::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
 }
 
 HRESULT Texture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {

@@ -2,24 +2,22 @@
 // plain surfaces) and textures of one level. Both keep their pixels in a SurfaceMemory.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "platform/d3d9.h"
+#include "platform/d3d9/ref_counted.h"
 #include "platform/d3d9/surface_memory.h"
 
 namespace d3d9 {
 
 enum class SurfaceRole : uint8_t { RenderTarget, BackBuffer, OffscreenPlain };
 
-class Surface9 final : public IDirect3DSurface9 {
+class Surface9 final : public RefCounted<IDirect3DSurface9> {
  public:
   static HRESULT Create(const std::shared_ptr<DeviceContext>& context, SurfaceRole role, UINT width,
                         UINT height, D3DFORMAT format, D3DPOOL pool, bool lockable,
                         Surface9** surface);
 
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect() override;
 
@@ -28,14 +26,12 @@ class Surface9 final : public IDirect3DSurface9 {
   D3DFORMAT format() const { return format_; }
   D3DPOOL pool() const { return pool_; }
   bool IsRenderTarget() const { return role_ != SurfaceRole::OffscreenPlain; }
-  ULONG references() const { return references_; }
 
  private:
   Surface9(const std::shared_ptr<DeviceContext>& context, SurfaceRole role, D3DFORMAT format,
            D3DPOOL pool, bool lockable);
   ~Surface9() override;
 
-  std::atomic<ULONG> references_{1};
   SurfaceMemory memory_;
   SurfaceRole role_;
   D3DFORMAT format_;
@@ -43,14 +39,12 @@ class Surface9 final : public IDirect3DSurface9 {
   bool lockable_;
 };
 
-class Texture9 final : public IDirect3DTexture9 {
+class Texture9 final : public RefCounted<IDirect3DTexture9> {
  public:
   // One level of A8R8G8B8 in the managed pool; the caller has checked the arguments.
   static HRESULT Create(const std::shared_ptr<DeviceContext>& context, UINT width, UINT height,
                         Texture9** texture);
 
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
@@ -61,7 +55,6 @@ class Texture9 final : public IDirect3DTexture9 {
   explicit Texture9(const std::shared_ptr<DeviceContext>& context) : level_(context) {}
   ~Texture9() override = default;
 
-  std::atomic<ULONG> references_{1};
   SurfaceMemory level_;
 };
 

@@ -20,14 +20,6 @@ StateBlock9::~StateBlock9() {
   device_->Release();
 }
 
-ULONG StateBlock9::AddRef() { return ++references_; }
-
-ULONG StateBlock9::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT StateBlock9::Apply() { return device_->ApplyStateBlock(this, changes_); }
 
 }  // namespace d3d9
