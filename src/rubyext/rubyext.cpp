@@ -1,5 +1,13 @@
 #include "rubyext/rubyext.h"
 
 #include "rubyext/exit.h"
+#include "rubyext/json.h"
+#include "rubyext/regexp.h"
 
-void RegisterRubyExtensions(mrb_state* mrb) { RegisterKernelExit(mrb); }
+void RegisterRubyExtensions(mrb_state* mrb) {
+  RegisterKernelExit(mrb);
+  RegisterJson(mrb);
+  RegisterRegexp(mrb);
+  RegisterMatchData(mrb);
+  RegisterStringRegexp(mrb);
+}
