@@ -2,8 +2,12 @@
 
 #include "rubyext/exit.h"
 #include "rubyext/json.h"
+#include "rubyext/regexp.h"
 
 void RegisterRubyExtensions(mrb_state* mrb) {
   RegisterKernelExit(mrb);
   RegisterJson(mrb);
+  RegisterRegexp(mrb);
+  RegisterMatchData(mrb);
+  RegisterStringRegexp(mrb);
 }
