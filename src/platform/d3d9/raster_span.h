@@ -1,0 +1,37 @@
+// Span loops: what a draw does to the pixels of one row of one triangle. One scalar reference
+// and SIMD versions that produce the same bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3d9/raster.h"
+
+namespace raster::detail {
+
+// What every pixel of a draw goes through: texture x diffuse, then the blend.
+struct Shading {
+  Surface texture;  // bits null: diffuse alone
+  Filter filter;
+  bool alphaBlend;
+  BlendFactor srcBlend;
+  BlendFactor destBlend;
+};
+
+// One row of covered pixels; fixed-point values at the first pixel and their step per pixel.
+struct Span {
+  uint8_t* dst;
+  int32_t count;
+  int32_t s, t, ds, dt;
+  int32_t color[4], dcolor[4];  // B, G, R, A
+  bool constantColor;
+  uint32_t diffuse;  // the colour when constant
+};
+
+using SpanFunction = void (*)(const Shading&, const Span&);
+
+void ShadeSpanScalar(const Shading& shading, const Span& span);
+
+// The fastest loop this processor runs.
+SpanFunction BestSpanFunction();
+
+}  // namespace raster::detail

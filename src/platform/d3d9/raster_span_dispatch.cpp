@@ -1,0 +1,7 @@
+#include "platform/d3d9/raster_span.h"
+
+namespace raster::detail {
+
+SpanFunction BestSpanFunction() { return ShadeSpanScalar; }
+
+}  // namespace raster::detail
