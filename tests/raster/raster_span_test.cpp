@@ -1,0 +1,104 @@
+// The SIMD span loops produce exactly the bytes of the scalar reference.
+#include <random>
+
+#include "platform/d3d9/raster_fill.h"
+#include "raster/raster_fixture.h"
+
+namespace raster_test {
+namespace {
+
+using raster::BlendFactor;
+using raster::detail::SpanFunction;
+
+struct RandomDraw {
+  raster::Vertex v[3];
+  raster::detail::Shading shading;
+};
+
+// Triangles of every kind the kernel tells apart: texel-aligned copies (sometimes running off
+// the texture), scaled and turned ones, untextured, white, constant and varying diffuse, each
+// blend path and both filters.
+std::vector<RandomDraw> RandomDraws(const raster::Surface& tex, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> pos(-20.0f, 150.0f), uv(-0.5f, 1.5f);
+  const BlendFactor factors[] = {BlendFactor::Zero,         BlendFactor::One,
+                                 BlendFactor::SrcColor,     BlendFactor::InvSrcColor,
+                                 BlendFactor::SrcAlpha,     BlendFactor::InvSrcAlpha,
+                                 BlendFactor::DestAlpha,    BlendFactor::InvDestAlpha,
+                                 BlendFactor::DestColor,    BlendFactor::InvDestColor};
+  const BlendFactor pairs[][2] = {{BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
+                                  {BlendFactor::SrcAlpha, BlendFactor::One},
+                                  {BlendFactor::InvSrcColor, BlendFactor::InvSrcAlpha},
+                                  {BlendFactor::One, BlendFactor::Zero}};
+  std::vector<RandomDraw> draws;
+  for (int i = 0; i < 600; ++i) {
+    RandomDraw d{};
+    int kind = static_cast<int>(rng() % 4);
+    if (kind == 0) {  // an unscaled quad half, texel-aligned
+      float x = static_cast<float>(static_cast<int>(rng() % 140) - 10) - 0.5f;
+      float y = static_cast<float>(static_cast<int>(rng() % 140) - 10) - 0.5f;
+      float w = static_cast<float>(rng() % 70 + 1), h = static_cast<float>(rng() % 50 + 1);
+      float u0 = static_cast<float>(static_cast<int>(rng() % 60) - 5) / tex.width;
+      float v0 = static_cast<float>(static_cast<int>(rng() % 40) - 5) / tex.height;
+      float u1 = u0 + w / tex.width, v1 = v0 + h / tex.height;
+      d.v[0] = {x, y, 0, 1, 0, u0, v0};
+      d.v[1] = {x + w, y, 0, 1, 0, u1, v0};
+      d.v[2] = rng() % 2 ? raster::Vertex{x, y + h, 0, 1, 0, u0, v1}
+                         : raster::Vertex{x + w, y + h, 0, 1, 0, u1, v1};
+    } else {
+      for (raster::Vertex& v : d.v) v = {pos(rng), pos(rng), 0, 1, 0, uv(rng), uv(rng)};
+    }
+    uint32_t c = rng() % 3 == 0 ? ~0u : static_cast<uint32_t>(rng());
+    bool varying = rng() % 3 == 0;
+    for (raster::Vertex& v : d.v) v.diffuse = varying ? static_cast<uint32_t>(rng()) : c;
+    if (rng() % 5) d.shading.texture = tex;
+    d.shading.filter = rng() % 4 ? raster::Filter::Linear : raster::Filter::Point;
+    d.shading.alphaBlend = rng() % 6 != 0;
+    if (rng() % 3) {
+      const BlendFactor* p = pairs[rng() % 4];
+      d.shading.srcBlend = p[0], d.shading.destBlend = p[1];
+    } else {
+      d.shading.srcBlend = factors[rng() % 10], d.shading.destBlend = factors[rng() % 10];
+    }
+    draws.push_back(d);
+  }
+  return draws;
+}
+
+Image Render(const std::vector<RandomDraw>& draws, SpanFunction shade) {
+  Image target(131, 117, 0x80402010u);
+  raster::Surface s = target.surface();
+  for (const RandomDraw& d : draws) {
+    raster::detail::Triangle tri;
+    if (raster::detail::SetupTriangle(d.v[0], d.v[1], d.v[2], s.width, s.height,
+                                      d.shading.texture.width, d.shading.texture.height, &tri)) {
+      raster::detail::FillRows(tri, d.shading, s, 0, s.height, shade);
+    }
+  }
+  return target;
+}
+
+TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
+  Image tex(53, 37);
+  std::mt19937 rng(7);
+  for (uint32_t& p : tex.pixels) {
+    uint32_t a = rng() % 4 == 0 ? 0xFF : (rng() % 4 == 0 ? 0 : rng() & 0xFF);
+    p = (static_cast<uint32_t>(rng()) & 0xFFFFFF) | a << 24;
+  }
+  std::vector<SpanFunction> simd = {raster::detail::ShadeSpanSse2};
+  if (raster::detail::HasAvx2()) simd.push_back(raster::detail::ShadeSpanAvx2);
+  for (unsigned seed : {1u, 2u, 3u}) {
+    auto draws = RandomDraws(tex.surface(), seed);
+    Image reference = Render(draws, raster::detail::ShadeSpanScalar);
+    for (SpanFunction f : simd) {
+      Image got = Render(draws, f);
+      for (size_t i = 0; i < got.pixels.size(); ++i) {
+        ASSERT_EQ(got.pixels[i], reference.pixels[i])
+            << "seed " << seed << " pixel " << i % 131 << "," << i / 131;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace raster_test
