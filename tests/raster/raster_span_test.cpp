@@ -1,4 +1,5 @@
 // The SIMD span loops produce exactly the bytes of the scalar reference.
+#include <cmath>
 #include <random>
 
 #include "platform/d3d9/raster_fill.h"
@@ -21,11 +22,11 @@ struct RandomDraw {
 std::vector<RandomDraw> RandomDraws(const raster::Surface& tex, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> pos(-20.0f, 150.0f), uv(-0.5f, 1.5f);
-  const BlendFactor factors[] = {BlendFactor::Zero,         BlendFactor::One,
-                                 BlendFactor::SrcColor,     BlendFactor::InvSrcColor,
-                                 BlendFactor::SrcAlpha,     BlendFactor::InvSrcAlpha,
-                                 BlendFactor::DestAlpha,    BlendFactor::InvDestAlpha,
-                                 BlendFactor::DestColor,    BlendFactor::InvDestColor};
+  const BlendFactor factors[] = {BlendFactor::Zero,      BlendFactor::One,
+                                 BlendFactor::SrcColor,  BlendFactor::InvSrcColor,
+                                 BlendFactor::SrcAlpha,  BlendFactor::InvSrcAlpha,
+                                 BlendFactor::DestAlpha, BlendFactor::InvDestAlpha,
+                                 BlendFactor::DestColor, BlendFactor::InvDestColor};
   const BlendFactor pairs[][2] = {{BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
                                   {BlendFactor::SrcAlpha, BlendFactor::One},
                                   {BlendFactor::InvSrcColor, BlendFactor::InvSrcAlpha},
@@ -72,7 +73,8 @@ Image Render(const std::vector<RandomDraw>& draws, SpanFunction shade) {
     raster::detail::Triangle tri;
     if (raster::detail::SetupTriangle(d.v[0], d.v[1], d.v[2], s.width, s.height,
                                       d.shading.texture.width, d.shading.texture.height, &tri)) {
-      raster::detail::FillRows(tri, d.shading, s, 0, s.height, shade);
+      const raster::detail::Triangle* one = &tri;
+      raster::detail::FillRows(&one, 1, d.shading, s, 0, s.height, shade);
     }
   }
   return target;
@@ -97,6 +99,46 @@ TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
             << "seed " << seed << " pixel " << i % 131 << "," << i / 131;
       }
     }
+  }
+}
+
+// Quads drawn as one rectangle give the pixels of their two triangles drawn one by one.
+TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
+  Image tex(40, 24);
+  std::mt19937 rng(11);
+  for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
+  raster::detail::Shading shading{};
+  shading.texture = tex.surface();
+  shading.alphaBlend = true;
+  shading.srcBlend = BlendFactor::SrcAlpha;
+  shading.destBlend = BlendFactor::InvSrcAlpha;
+  std::uniform_real_distribution<float> pos(-10.0f, 90.0f), size(0.5f, 60.0f);
+  for (int i = 0; i < 300; ++i) {
+    float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+    if (i % 2) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f, w = std::floor(w + 1);
+    std::array<uint32_t, 4> colors = {~0u, ~0u, ~0u, ~0u};
+    if (i % 3 == 0) {
+      for (uint32_t& c : colors) c = static_cast<uint32_t>(rng());
+    }
+    shading.filter = i % 4 ? raster::Filter::Linear : raster::Filter::Point;
+    float u0 = (i % 5) / 40.0f;
+    Quad q = MakeQuad(x, y, x + w, y + h, u0, 0.1f, u0 + w / 40.0f, 0.1f + h / 24.0f, colors);
+    auto list = AsList(q);
+    Image together(100, 100, 0xFF336699u), apart(100, 100, 0xFF336699u);
+    raster::detail::Triangle tri[2];
+    bool ok[2];
+    for (int k = 0; k < 2; ++k) {
+      ok[k] = raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
+                                            40, 24, &tri[k]);
+    }
+    if (!ok[0] || !ok[1]) continue;
+    const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
+    raster::Surface t = together.surface(), a = apart.surface();
+    raster::detail::FillRows(both, 2, shading, t, 0, 100, raster::detail::ShadeSpanScalar);
+    for (int k = 0; k < 2; ++k) {
+      raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
+    }
+    ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << i;
   }
 }
 

@@ -12,7 +12,7 @@
 namespace raster::detail {
 
 // Rows are dealt to the workers in bands of this height, band b to worker b % workers.
-constexpr int32_t kBandRows = 16;
+constexpr int32_t kBandRows = 32;
 
 struct TriangleRecord {
   Vertex v[3];

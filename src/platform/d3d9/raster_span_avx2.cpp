@@ -27,14 +27,35 @@ struct Avx2 {
   static V Set16(int16_t v) { return _mm256_set1_epi16(v); }
   static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
   static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static V Lanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  static V LoadPart(const uint32_t* p, int n) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), Lanes(n));
+  }
+  static void StorePart(uint32_t* p, V v, int n) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), Lanes(n), v);
+  }
   static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-  template <int K> static V Srl16(V a) { return _mm256_srli_epi16(a, K); }
+  template <int K>
+  static V Srl16(V a) {
+    return _mm256_srli_epi16(a, K);
+  }
   static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-  template <int K> static V Sra32(V a) { return _mm256_srai_epi32(a, K); }
-  template <int K> static V Srl32(V a) { return _mm256_srli_epi32(a, K); }
-  template <int K> static V Sll32(V a) { return _mm256_slli_epi32(a, K); }
+  template <int K>
+  static V Sra32(V a) {
+    return _mm256_srai_epi32(a, K);
+  }
+  template <int K>
+  static V Srl32(V a) {
+    return _mm256_srli_epi32(a, K);
+  }
+  template <int K>
+  static V Sll32(V a) {
+    return _mm256_slli_epi32(a, K);
+  }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
   static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
@@ -48,7 +69,8 @@ struct Avx2 {
   static V Min32(V a, V b) { return _mm256_min_epi32(a, b); }
   static V Max32(V a, V b) { return _mm256_max_epi32(a, b); }
   static V Ramp(int32_t start, int32_t step) {
-    V steps = _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    V steps =
+        _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     return _mm256_add_epi32(_mm256_set1_epi32(start), steps);
   }
   static V Gather(const Surface& tex, V x, V y) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/d3d9/raster_span.h"
 
@@ -51,10 +50,10 @@ struct SpanKernel {
     Spread(O::And(O::template Srl32<8>(s), byte), &wxl, &wxh);
     Spread(O::And(O::template Srl32<8>(t), byte), &wyl, &wyh);
     V zero = O::Zero(), half = O::Set16(128);
-    V lo = Lerp(Lerp(O::Lo8(t00), O::Lo8(t10), wxl, zero), Lerp(O::Lo8(t01), O::Lo8(t11), wxl, zero),
-                wyl, half);
-    V hi = Lerp(Lerp(O::Hi8(t00), O::Hi8(t10), wxh, zero), Lerp(O::Hi8(t01), O::Hi8(t11), wxh, zero),
-                wyh, half);
+    V lo = Lerp(Lerp(O::Lo8(t00), O::Lo8(t10), wxl, zero),
+                Lerp(O::Lo8(t01), O::Lo8(t11), wxl, zero), wyl, half);
+    V hi = Lerp(Lerp(O::Hi8(t00), O::Hi8(t10), wxh, zero),
+                Lerp(O::Hi8(t01), O::Hi8(t11), wxh, zero), wyh, half);
     return O::Pack16(lo, hi);
   }
 
@@ -70,15 +69,23 @@ struct SpanKernel {
     V full = O::Set16(255);
     switch (f) {
       case BlendFactor::Zero:
-      case BlendFactor::InvDestAlpha: return O::Zero();
+      case BlendFactor::InvDestAlpha:
+        return O::Zero();
       case BlendFactor::One:
-      case BlendFactor::DestAlpha: return full;
-      case BlendFactor::SrcColor: return s;
-      case BlendFactor::InvSrcColor: return O::Sub16(full, s);
-      case BlendFactor::SrcAlpha: return O::Alpha16(s);
-      case BlendFactor::InvSrcAlpha: return O::Sub16(full, O::Alpha16(s));
-      case BlendFactor::DestColor: return d;
-      case BlendFactor::InvDestColor: return O::Sub16(full, d);
+      case BlendFactor::DestAlpha:
+        return full;
+      case BlendFactor::SrcColor:
+        return s;
+      case BlendFactor::InvSrcColor:
+        return O::Sub16(full, s);
+      case BlendFactor::SrcAlpha:
+        return O::Alpha16(s);
+      case BlendFactor::InvSrcAlpha:
+        return O::Sub16(full, O::Alpha16(s));
+      case BlendFactor::DestColor:
+        return d;
+      case BlendFactor::InvDestColor:
+        return O::Sub16(full, d);
     }
     return O::Zero();
   }
@@ -95,30 +102,33 @@ struct SpanKernel {
     }
   }
 
-  // Blends N source pixels into dst; every pixel written gets alpha 0xFF.
+  // Blends `n` (at most N) source pixels into dst; every pixel written gets alpha 0xFF.
   template <BlendKind K>
-  static void Store(uint32_t* dst, V src, const Shading& sh) {
-    V alpha = O::Set32(0xFF000000u);
+  static void Store(uint32_t* dst, int n, V src, const Shading& sh) {
+    V alpha = O::Set32(0xFF000000u), out;
     if constexpr (K == BlendKind::Replace) {
-      O::Store(dst, O::Or(src, alpha));
-      return;
+      out = O::Or(src, alpha);
     } else {
-      V d = O::Load(dst);
-      if constexpr (K == BlendKind::Alpha || K == BlendKind::Add) {
-        V a = O::And(src, alpha);
-        if (O::MoveMask8(O::CmpEq32(a, O::Zero())) == kAllLanes) {  // all transparent
-          if (O::MoveMask8(O::CmpEq32(O::And(d, alpha), alpha)) != kAllLanes) {
-            O::Store(dst, O::Or(d, alpha));
-          }
-          return;
-        }
-        if (K == BlendKind::Alpha && O::MoveMask8(O::CmpEq32(a, alpha)) == kAllLanes) {
-          O::Store(dst, src);  // all opaque
-          return;
-        }
+      V d = n == N ? O::Load(dst) : O::LoadPart(dst, n);
+      out = O::Or(d, alpha);
+      V a = O::And(src, alpha);
+      bool transparent = (K == BlendKind::Alpha || K == BlendKind::Add) &&
+                         O::MoveMask8(O::CmpEq32(a, O::Zero())) == kAllLanes;
+      if (transparent) {
+        // The colour stays; only an alpha byte that is not yet 0xFF needs writing.
+        if (O::MoveMask8(O::CmpEq32(d, out)) == kAllLanes) return;
+      } else if (K == BlendKind::Alpha && O::MoveMask8(O::CmpEq32(a, alpha)) == kAllLanes) {
+        out = src;  // all opaque
+      } else {
+        V lo = BlendHalf<K>(O::Lo8(src), O::Lo8(d), sh);
+        V hi = BlendHalf<K>(O::Hi8(src), O::Hi8(d), sh);
+        out = O::Or(O::Pack16(lo, hi), alpha);
       }
-      V lo = BlendHalf<K>(O::Lo8(src), O::Lo8(d), sh), hi = BlendHalf<K>(O::Hi8(src), O::Hi8(d), sh);
-      O::Store(dst, O::Or(O::Pack16(lo, hi), alpha));
+    }
+    if (n == N) {
+      O::Store(dst, out);
+    } else {
+      O::StorePart(dst, out, n);
     }
   }
 
@@ -139,22 +149,24 @@ struct SpanKernel {
     if constexpr (T == TexMode::Copy) {
       const Surface& tex = sh.texture;
       int32_t ix = TexelIndex(sh, span.s), iy = TexelIndex(sh, span.t);
-      texels = reinterpret_cast<const uint32_t*>(tex.bits + static_cast<intptr_t>(iy) * tex.pitch) + ix;
+      texels =
+          reinterpret_cast<const uint32_t*>(tex.bits + static_cast<intptr_t>(iy) * tex.pitch) + ix;
     }
     V s = O::Ramp(span.s, span.ds), t = O::Ramp(span.t, span.dt);
     V ds = O::Set32(static_cast<int32_t>(static_cast<uint32_t>(span.ds) * N));
     V dt = O::Set32(static_cast<int32_t>(static_cast<uint32_t>(span.dt) * N));
     Diffuse diffuse;
     V constant = O::Set32(static_cast<int32_t>(span.diffuse));
-    if (!kWhite && !span.constantColor) O::StartColors(span.color, span.dcolor, diffuse.q, &diffuse.step);
+    if (!kWhite && !span.constantColor)
+      O::StartColors(span.color, span.dcolor, diffuse.q, &diffuse.step);
 
-    auto group = [&](uint32_t* out, const uint32_t* in) {
+    auto group = [&](int32_t i, int n) {
       V src;
       if constexpr (T == TexMode::None) {
         src = kWhite ? O::Set32(-1) : (span.constantColor ? constant : diffuse.Next());
       } else {
         if constexpr (T == TexMode::Copy) {
-          src = O::Load(in);
+          src = n == N ? O::Load(texels + i) : O::LoadPart(texels + i, n);
         } else {
           src = sh.filter == Filter::Linear ? Bilinear(sh.texture, s, t) : Point(sh.texture, s, t);
           s = O::Add32(s, ds);
@@ -162,25 +174,18 @@ struct SpanKernel {
         }
         if constexpr (!kWhite) src = Modulate(src, span.constantColor ? constant : diffuse.Next());
       }
-      Store<K>(out, src, sh);
+      Store<K>(dst + i, n, src, sh);
     };
 
     int32_t i = 0;
-    for (; i + N <= span.count; i += N) group(dst + i, texels ? texels + i : nullptr);
-    int32_t rest = span.count - i;
-    if (rest > 0) {
-      uint32_t out[N] = {}, in[N] = {};
-      std::memcpy(out, dst + i, rest * 4);
-      if (texels) std::memcpy(in, texels + i, rest * 4);
-      group(out, in);
-      std::memcpy(dst + i, out, rest * 4);
-    }
+    for (; i + N <= span.count; i += N) group(i, N);
+    if (i < span.count) group(i, span.count - i);
   }
 
   template <TexMode T, bool kWhite>
   static void ByBlend(const Shading& sh, const Span& span) {
-    bool replace = !sh.alphaBlend ||
-                   (sh.srcBlend == BlendFactor::One && sh.destBlend == BlendFactor::Zero);
+    bool replace =
+        !sh.alphaBlend || (sh.srcBlend == BlendFactor::One && sh.destBlend == BlendFactor::Zero);
     if (replace) return Run<T, kWhite, BlendKind::Replace>(sh, span);
     if (sh.srcBlend == BlendFactor::SrcAlpha && sh.destBlend == BlendFactor::InvSrcAlpha) {
       return Run<T, kWhite, BlendKind::Alpha>(sh, span);

@@ -1,6 +1,8 @@
 // The span loop on SSE2, four pixels at a time: the baseline of every x86-64 processor.
 #include <emmintrin.h>
 
+#include <cstring>
+
 #include "platform/d3d9/raster_span_kernel.h"
 
 namespace raster::detail {
@@ -16,14 +18,36 @@ struct Sse2 {
   static V Set16(int16_t v) { return _mm_set1_epi16(v); }
   static V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
   static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static V LoadPart(const uint32_t* p, int n) {
+    alignas(16) uint32_t t[4] = {};
+    for (int i = 0; i < n; ++i) t[i] = p[i];
+    return _mm_load_si128(reinterpret_cast<const V*>(t));
+  }
+  static void StorePart(uint32_t* p, V v, int n) {
+    alignas(16) uint32_t t[4];
+    _mm_store_si128(reinterpret_cast<V*>(t), v);
+    for (int i = 0; i < n; ++i) p[i] = t[i];
+  }
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
-  template <int K> static V Srl16(V a) { return _mm_srli_epi16(a, K); }
+  template <int K>
+  static V Srl16(V a) {
+    return _mm_srli_epi16(a, K);
+  }
   static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-  template <int K> static V Sra32(V a) { return _mm_srai_epi32(a, K); }
-  template <int K> static V Srl32(V a) { return _mm_srli_epi32(a, K); }
-  template <int K> static V Sll32(V a) { return _mm_slli_epi32(a, K); }
+  template <int K>
+  static V Sra32(V a) {
+    return _mm_srai_epi32(a, K);
+  }
+  template <int K>
+  static V Srl32(V a) {
+    return _mm_srli_epi32(a, K);
+  }
+  template <int K>
+  static V Sll32(V a) {
+    return _mm_slli_epi32(a, K);
+  }
   static V And(V a, V b) { return _mm_and_si128(a, b); }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
   static V Lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
