@@ -1,0 +1,27 @@
+#include "platform/win32/sdl_video.h"
+
+#include <SDL.h>
+
+namespace {
+
+bool gStarted = false;
+
+}  // namespace
+
+bool EnsureSdlVideo() {
+  if (gStarted) return true;
+  // Termination signals are the message queue's to turn into WM_DESTROY, and closing the
+  // last window asks the player first instead of quitting.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  gStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return gStarted;
+}
+
+bool SdlVideoStarted() { return gStarted; }
+
+SDL_Point PrimaryDisplayOrigin() {
+  SDL_Rect bounds{};
+  if (!gStarted || SDL_GetDisplayBounds(0, &bounds) != 0) return SDL_Point{0, 0};
+  return SDL_Point{bounds.x, bounds.y};
+}

@@ -1,0 +1,28 @@
+// The layer's own record of each window, behind its handle.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/window.h"
+
+struct SDL_Window;
+
+struct WindowRecord {
+  HWND handle;
+  SDL_Window* sdl;
+  WNDPROC procedure;
+  DWORD style;
+  DWORD exStyle;
+  RECT rect;  // the client area on the screen, as the program last placed it
+  bool needsPaint;
+  bool enabled;
+};
+
+WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, DWORD exStyle,
+                              const RECT& rect);
+void RemoveWindowRecord(HWND window);
+// Null for a handle that is not a live window.
+WindowRecord* FindWindowRecord(HWND window);
+WindowRecord* FindWindowRecordBySdlId(uint32_t windowId);
+std::vector<HWND> AllWindows();

@@ -1,0 +1,25 @@
+// Positions in UTF-8 text. A byte that does not begin a well-formed sequence (a stray
+// continuation byte, a truncated or overlong sequence, a surrogate) is one character of its own.
+#pragma once
+
+#include <mruby.h>
+
+#include <cstdint>
+
+// Bytes of the character at p (at least 1, never past end).
+mrb_int Utf8CharLength(const char* p, const char* end);
+
+mrb_int Utf8CharCount(const char* text, mrb_int length);
+
+// Byte offset at which character `index` begins; `length` for index == character count, -1 for
+// an index beyond that.
+mrb_int Utf8ByteOffset(const char* text, mrb_int length, mrb_int index);
+
+// Characters that begin before byte `offset` of a text of `length` bytes.
+mrb_int Utf8CharIndex(const char* text, mrb_int length, mrb_int offset);
+
+// The code point of a well-formed character at p, or -1 when it is an invalid byte.
+int32_t Utf8Decode(const char* p, const char* end);
+
+// Writes the UTF-8 form of a code point (0..0x10FFFF, no surrogates) and returns its length.
+int Utf8Encode(uint32_t code_point, char out[4]);
