@@ -17,6 +17,10 @@ class PresentTest : public DeviceTest {
     window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     RegisterSdlWindow(hwnd, window);
+    if (ShareRenderer()) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    }
     params = GamePresentParameters(64, 48, hwnd);
     ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, kGameBehaviour, &params,
                                 &device),
@@ -31,8 +35,11 @@ class PresentTest : public DeviceTest {
     DeviceTest::TearDown();
   }
 
+  virtual bool ShareRenderer() const { return false; }
+
   HWND hwnd = reinterpret_cast<HWND>(uintptr_t{0x5150});
   SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;  // made before the device, when shared
 };
 
 TEST_F(PresentTest, FramesGoToTheWindowOnlyWhenNew) {
@@ -78,6 +85,20 @@ TEST_F(PresentTest, ResetKeepsPresentingAtTheNewSize) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+}
+
+class SharedRendererTest : public PresentTest {
+ protected:
+  bool ShareRenderer() const override { return true; }
+};
+
+TEST_F(SharedRendererTest, RendererAlreadyOnTheWindowIsUsedAndLeftThere) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(device->Release(), 0u);
+  device = nullptr;
+  EXPECT_EQ(SDL_GetRenderer(window), renderer);
 }
 
 }  // namespace
