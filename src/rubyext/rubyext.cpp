@@ -3,6 +3,7 @@
 #include "rubyext/exit.h"
 #include "rubyext/json.h"
 #include "rubyext/regexp.h"
+#include "rubyext/string_utf8.h"
 
 void RegisterRubyExtensions(mrb_state* mrb) {
   RegisterKernelExit(mrb);
@@ -10,4 +11,5 @@ void RegisterRubyExtensions(mrb_state* mrb) {
   RegisterRegexp(mrb);
   RegisterMatchData(mrb);
   RegisterStringRegexp(mrb);
+  RegisterStringUtf8(mrb);
 }

@@ -1,0 +1,80 @@
+// String#index and rindex: character positions in and out. index also takes a Regexp.
+#include "rubyext/string_utf8.h"
+
+#include <mruby/string.h>
+
+#include <cstring>
+
+#include "rubyext/regexp.h"
+#include "rubyext/utf8.h"
+
+namespace {
+
+bool OccursAt(mrb_value self, mrb_value needle, mrb_int offset) {
+  return offset + RSTRING_LEN(needle) <= RSTRING_LEN(self) &&
+         std::memcmp(RSTRING_PTR(self) + offset, RSTRING_PTR(needle), RSTRING_LEN(needle)) == 0;
+}
+
+}  // namespace
+
+mrb_int FindAtCharStart(mrb_value self, mrb_value needle, mrb_int start) {
+  const char* text = RSTRING_PTR(self);
+  const char* end = text + RSTRING_LEN(self);
+  for (const char* p = text + start;; p += Utf8CharLength(p, end)) {
+    if (OccursAt(self, needle, p - text)) return p - text;
+    if (p >= end) return -1;
+  }
+}
+
+namespace {
+
+mrb_value CharIndexValue(mrb_state* mrb, mrb_value self, mrb_int offset) {
+  return mrb_int_value(mrb, Utf8CharIndex(RSTRING_PTR(self), RSTRING_LEN(self), offset));
+}
+
+mrb_value String_index(mrb_state* mrb, mrb_value self) {
+  mrb_value pattern;
+  mrb_int position = 0;
+  mrb_get_args(mrb, "o|i", &pattern, &position);
+  bool regexp = IsRegexp(mrb, pattern);
+  if (!regexp) pattern = mrb_ensure_string_type(mrb, pattern);
+  mrb_int start = CharPositionToByte(self, position);
+  if (regexp) {
+    mrb_value match = start < 0 ? mrb_nil_value() : RegexpSearch(mrb, pattern, self, start);
+    SetLastMatch(mrb, match);
+    if (mrb_nil_p(match)) return match;
+    mrb_int begin, end;
+    MatchGroupBytes(mrb, match, 0, &begin, &end);
+    return CharIndexValue(mrb, self, begin);
+  }
+  mrb_int found = start < 0 ? -1 : FindAtCharStart(self, pattern, start);
+  return found < 0 ? mrb_nil_value() : CharIndexValue(mrb, self, found);
+}
+
+// The last character position, at most `position`, where the String occurs.
+mrb_value String_rindex(mrb_state* mrb, mrb_value self) {
+  mrb_value needle;
+  mrb_int position;
+  mrb_int argc = mrb_get_args(mrb, "S|i", &needle, &position);
+  const char* text = RSTRING_PTR(self);
+  const char* end = text + RSTRING_LEN(self);
+  mrb_int count = Utf8CharCount(text, RSTRING_LEN(self));
+  if (argc < 2 || position > count) position = count;
+  if (position < 0) position += count;
+  if (position < 0) return mrb_nil_value();
+  mrb_int last = -1;
+  const char* p = text;
+  for (mrb_int i = 0; i <= position; ++i) {
+    if (OccursAt(self, needle, p - text)) last = i;
+    if (p == end) break;
+    p += Utf8CharLength(p, end);
+  }
+  return last < 0 ? mrb_nil_value() : mrb_int_value(mrb, last);
+}
+
+}  // namespace
+
+void RegisterStringIndex(mrb_state* mrb) {
+  mrb_define_method(mrb, mrb->string_class, "index", String_index, MRB_ARGS_ANY());
+  mrb_define_method(mrb, mrb->string_class, "rindex", String_rindex, MRB_ARGS_ANY());
+}

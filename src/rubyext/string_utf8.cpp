@@ -1,0 +1,137 @@
+// size and length, reverse, chars and each_char, ljust, rjust and center, ord, Integer#chr.
+#include "rubyext/string_utf8.h"
+
+#include <mruby/array.h>
+#include <mruby/string.h>
+
+#include "rubyext/utf8.h"
+
+namespace {
+
+mrb_int CharCount(mrb_value string) {
+  return Utf8CharCount(RSTRING_PTR(string), RSTRING_LEN(string));
+}
+
+mrb_value String_size(mrb_state* mrb, mrb_value self) {
+  return mrb_int_value(mrb, CharCount(self));
+}
+
+mrb_value Reversed(mrb_state* mrb, mrb_value self) {
+  const char* text = RSTRING_PTR(self);
+  const char* end = text + RSTRING_LEN(self);
+  mrb_value out = mrb_str_new(mrb, nullptr, RSTRING_LEN(self));
+  char* write = RSTRING_PTR(out) + RSTRING_LEN(out);
+  for (const char* p = text; p < end;) {
+    mrb_int length = Utf8CharLength(p, end);
+    write -= length;
+    for (mrb_int i = 0; i < length; ++i) write[i] = p[i];
+    p += length;
+  }
+  return out;
+}
+
+mrb_value String_reverse(mrb_state* mrb, mrb_value self) { return Reversed(mrb, self); }
+
+mrb_value String_reverse_bang(mrb_state* mrb, mrb_value self) {
+  mrb_value reversed = Reversed(mrb, self);
+  return mrb_funcall_argv(mrb, self, mrb_intern_lit(mrb, "replace"), 1, &reversed);
+}
+
+mrb_value Chars(mrb_state* mrb, mrb_value self) {
+  const char* text = RSTRING_PTR(self);
+  const char* end = text + RSTRING_LEN(self);
+  mrb_value chars = mrb_ary_new_capa(mrb, CharCount(self));
+  int arena = mrb_gc_arena_save(mrb);
+  for (const char* p = text; p < end;) {
+    mrb_int length = Utf8CharLength(p, end);
+    mrb_ary_push(mrb, chars, mrb_str_new(mrb, p, length));
+    mrb_gc_arena_restore(mrb, arena);
+    p += length;
+  }
+  return chars;
+}
+
+mrb_value String_chars(mrb_state* mrb, mrb_value self) { return Chars(mrb, self); }
+
+mrb_value String_each_char(mrb_state* mrb, mrb_value self) {
+  mrb_value block;
+  mrb_get_args(mrb, "&", &block);
+  if (mrb_nil_p(block)) {
+    mrb_value name = mrb_symbol_value(mrb_intern_lit(mrb, "each_char"));
+    return mrb_funcall_argv(mrb, self, mrb_intern_lit(mrb, "to_enum"), 1, &name);
+  }
+  mrb_value chars = Chars(mrb, self);
+  for (mrb_int i = 0; i < RARRAY_LEN(chars); ++i) mrb_yield(mrb, block, mrb_ary_ref(mrb, chars, i));
+  return self;
+}
+
+// Appends `count` characters taken from `pad` over and over.
+void AppendPadding(mrb_state* mrb, mrb_value out, mrb_value pad, mrb_int count) {
+  const char* text = RSTRING_PTR(pad);
+  const char* end = text + RSTRING_LEN(pad);
+  const char* p = text;
+  for (mrb_int i = 0; i < count; ++i) {
+    mrb_int length = Utf8CharLength(p, end);
+    mrb_str_cat(mrb, out, p, length);
+    p += length;
+    if (p == end) p = text;
+  }
+}
+
+// Pads to `width` characters, `left_halves` halves of the padding (0, 1 or 2) before the text.
+mrb_value Justify(mrb_state* mrb, mrb_value self, int left_halves) {
+  mrb_int width;
+  mrb_value pad = mrb_str_new_lit(mrb, " ");
+  mrb_get_args(mrb, "i|S", &width, &pad);
+  if (RSTRING_LEN(pad) == 0) mrb_raise(mrb, E_ARGUMENT_ERROR, "zero width padding");
+  mrb_int missing = width - CharCount(self);
+  if (missing <= 0) return mrb_str_dup(mrb, self);
+  mrb_int left = missing * left_halves / 2;
+  mrb_value out = mrb_str_new_capa(mrb, RSTRING_LEN(self) + missing);
+  AppendPadding(mrb, out, pad, left);
+  mrb_str_cat_str(mrb, out, self);
+  AppendPadding(mrb, out, pad, missing - left);
+  return out;
+}
+
+mrb_value String_ljust(mrb_state* mrb, mrb_value self) { return Justify(mrb, self, 0); }
+mrb_value String_center(mrb_state* mrb, mrb_value self) { return Justify(mrb, self, 1); }
+mrb_value String_rjust(mrb_state* mrb, mrb_value self) { return Justify(mrb, self, 2); }
+
+mrb_value String_ord(mrb_state* mrb, mrb_value self) {
+  if (RSTRING_LEN(self) == 0) mrb_raise(mrb, E_ARGUMENT_ERROR, "empty string");
+  int32_t code = Utf8Decode(RSTRING_PTR(self), RSTRING_PTR(self) + RSTRING_LEN(self));
+  if (code < 0) mrb_raise(mrb, E_ARGUMENT_ERROR, "invalid byte sequence in UTF-8");
+  return mrb_int_value(mrb, code);
+}
+
+// The UTF-8 character of a code point.
+mrb_value Integer_chr(mrb_state* mrb, mrb_value self) {
+  mrb_value encoding;
+  mrb_get_args(mrb, "|o", &encoding);
+  mrb_int code = mrb_integer(self);
+  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    mrb_raisef(mrb, E_RANGE_ERROR, "%i out of char range", code);
+  }
+  char bytes[4];
+  return mrb_str_new(mrb, bytes, Utf8Encode(static_cast<uint32_t>(code), bytes));
+}
+
+}  // namespace
+
+void RegisterStringUtf8(mrb_state* mrb) {
+  RClass* string = mrb->string_class;
+  mrb_define_method(mrb, string, "size", String_size, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "length", String_size, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "reverse", String_reverse, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "reverse!", String_reverse_bang, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "chars", String_chars, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "each_char", String_each_char, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "ljust", String_ljust, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "rjust", String_rjust, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "center", String_center, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "ord", String_ord, MRB_ARGS_ANY());
+  mrb_define_method(mrb, mrb->integer_class, "chr", Integer_chr, MRB_ARGS_ANY());
+  RegisterStringSlice(mrb);
+  RegisterStringIndex(mrb);
+}
