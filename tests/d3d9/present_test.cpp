@@ -64,13 +64,17 @@ TEST_F(PresentTest, CopiesIntoTheBackBufferAreThereWhenRead) {
   EXPECT_EQ(pixels[47 * 64 + 32], 0xFFFF0000u);
   EXPECT_EQ(pixels[10 * 64 + 63], 0xFFFF0000u);
 
+  // Read back before the present, the copy still counts as new for it.
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
   ASSERT_EQ(device->StretchRect(target, nullptr, backBuffer, nullptr, D3DTEXF_LINEAR), S_OK);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   // Nothing new: the same copy is not shown twice.
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   device->SetRenderTarget(0, backBuffer);
   backBuffer->Release();
   target->Release();
