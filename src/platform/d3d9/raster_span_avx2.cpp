@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/d3d9/raster_span.h"
 
@@ -73,18 +72,10 @@ struct Avx2 {
         _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     return _mm256_add_epi32(_mm256_set1_epi32(start), steps);
   }
+  // Rows are whole texels apart: Draw takes only surfaces whose pitch is a multiple of 4.
   static V Gather(const Surface& tex, V x, V y) {
-    if ((tex.pitch & 3) == 0) {
-      V index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(tex.pitch / 4)), x);
-      return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.bits), index, 4);
-    }
-    alignas(32) int32_t xs[8], ys[8], t[8];
-    _mm256_store_si256(reinterpret_cast<V*>(xs), x);
-    _mm256_store_si256(reinterpret_cast<V*>(ys), y);
-    for (int i = 0; i < 8; ++i) {
-      std::memcpy(&t[i], tex.bits + static_cast<intptr_t>(ys[i]) * tex.pitch + xs[i] * 4, 4);
-    }
-    return _mm256_load_si256(reinterpret_cast<const V*>(t));
+    V index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(tex.pitch / 4)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.bits), index, 4);
   }
   // Vector k holds the channels B, G, R, A of pixel k in its low half and of pixel k + 4 in its
   // high half, so that packing yields pixels 0-7 in order.

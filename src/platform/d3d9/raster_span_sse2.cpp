@@ -20,13 +20,13 @@ struct Sse2 {
   static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static V LoadPart(const uint32_t* p, int n) {
     alignas(16) uint32_t t[4] = {};
-    for (int i = 0; i < n; ++i) t[i] = p[i];
+    std::memcpy(t, p, static_cast<size_t>(n) * 4);
     return _mm_load_si128(reinterpret_cast<const V*>(t));
   }
   static void StorePart(uint32_t* p, V v, int n) {
     alignas(16) uint32_t t[4];
     _mm_store_si128(reinterpret_cast<V*>(t), v);
-    for (int i = 0; i < n; ++i) p[i] = t[i];
+    std::memcpy(p, t, static_cast<size_t>(n) * 4);
   }
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
