@@ -2,6 +2,8 @@
 #include "host/startup.h"
 #include "platform/win32/cmdline.h"
 
+#include <string>
+
 int main(int argc, char** argv) {
   std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(nullptr, nullptr, commandLine.data(), 1);

@@ -17,6 +17,10 @@ class PresentTest : public DeviceTest {
     window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     RegisterSdlWindow(hwnd, window);
+    if (ShareRenderer()) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    }
     params = GamePresentParameters(64, 48, hwnd);
     ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, kGameBehaviour, &params,
                                 &device),
@@ -31,8 +35,11 @@ class PresentTest : public DeviceTest {
     DeviceTest::TearDown();
   }
 
+  virtual bool ShareRenderer() const { return false; }
+
   HWND hwnd = reinterpret_cast<HWND>(uintptr_t{0x5150});
   SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;  // made before the device, when shared
 };
 
 TEST_F(PresentTest, FramesGoToTheWindowOnlyWhenNew) {
@@ -57,13 +64,17 @@ TEST_F(PresentTest, CopiesIntoTheBackBufferAreThereWhenRead) {
   EXPECT_EQ(pixels[47 * 64 + 32], 0xFFFF0000u);
   EXPECT_EQ(pixels[10 * 64 + 63], 0xFFFF0000u);
 
+  // Read back before the present, the copy still counts as new for it.
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
   ASSERT_EQ(device->StretchRect(target, nullptr, backBuffer, nullptr, D3DTEXF_LINEAR), S_OK);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   // Nothing new: the same copy is not shown twice.
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   device->SetRenderTarget(0, backBuffer);
   backBuffer->Release();
   target->Release();
@@ -78,6 +89,20 @@ TEST_F(PresentTest, ResetKeepsPresentingAtTheNewSize) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+}
+
+class SharedRendererTest : public PresentTest {
+ protected:
+  bool ShareRenderer() const override { return true; }
+};
+
+TEST_F(SharedRendererTest, RendererAlreadyOnTheWindowIsUsedAndLeftThere) {
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(d3d9test::FramesShown(device), 1u);
+  EXPECT_EQ(device->Release(), 0u);
+  device = nullptr;
+  EXPECT_EQ(SDL_GetRenderer(window), renderer);
 }
 
 }  // namespace

@@ -311,7 +311,6 @@ HRESULT Device9::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* sourc
       deferred.clear();
     } else if (deferred.size() >= kMaxDeferredCopies) {
       out.ApplyDeferred();
-      out.MarkWritten();
     }
     DeferredStretch& copy = deferred.emplace_back();
     const int32_t width = from.right - from.left, height = from.bottom - from.top;

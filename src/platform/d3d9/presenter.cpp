@@ -16,9 +16,14 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync) {
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, bool vsync) {
+  // A window has one renderer at most: one that is already there is shared.
+  if (SDL_Renderer* existing = SDL_GetRenderer(window)) {
+    SDL_RenderSetVSync(existing, vsync ? 1 : 0);
+    return std::unique_ptr<Presenter>(new Presenter(existing, false));
+  }
   SDL_Renderer* renderer = MakeRenderer(window, vsync);
   if (!renderer) return nullptr;
-  return std::unique_ptr<Presenter>(new Presenter(renderer));
+  return std::unique_ptr<Presenter>(new Presenter(renderer, true));
 }
 
 Presenter::~Presenter() {
@@ -26,7 +31,7 @@ Presenter::~Presenter() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
   }
   if (backBuffer_.texture) SDL_DestroyTexture(backBuffer_.texture);
-  SDL_DestroyRenderer(renderer_);
+  if (owned_) SDL_DestroyRenderer(renderer_);
 }
 
 void Presenter::SetVsync(bool vsync) { SDL_RenderSetVSync(renderer_, vsync ? 1 : 0); }

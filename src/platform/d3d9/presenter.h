@@ -34,11 +34,12 @@ class Presenter {
     int height = 0;
   };
 
-  explicit Presenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  Presenter(SDL_Renderer* renderer, bool owned) : renderer_(renderer), owned_(owned) {}
   // Makes `upload` a texture of that size; false when SDL cannot.
   bool Prepare(Upload& upload, int width, int height);
 
   SDL_Renderer* renderer_;
+  bool owned_;  // made by us, not found on the window
   Upload backBuffer_;
   std::vector<Upload> copies_;
 };

@@ -1,21 +1,59 @@
 #include "platform/d3d9/raster.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <thread>
 
-#include "platform/d3d9/raster_fill.h"
+#include "platform/d3d9/raster_workers.h"
 
 namespace raster {
 
-using detail::Shading;
-using detail::Triangle;
+using detail::Batch;
+using detail::TriangleRecord;
+
+namespace {
+
+// Triangles per batch: large enough that handing batches over costs little, small enough that
+// the workers start while the producer is still queueing.
+constexpr size_t kBatchTriangles = 1024;
+
+unsigned ThreadCount(unsigned requested) {
+  if (requested) return requested;
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores ? cores : 1;
+}
+
+// Rows that may hold pixels of the triangle, a superset clipped to the target; false for
+// NaN, coordinates the setup rejects anyway, and triangles entirely above or below.
+bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) {
+  float lo = v[0]->y, hi = v[0]->y;
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::fabs(v[i]->y) <= 2097152.0f)) return false;
+    lo = std::min(lo, v[i]->y);
+    hi = std::max(hi, v[i]->y);
+  }
+  *begin = std::max(0, static_cast<int32_t>(std::floor(lo)));
+  *end = std::min(height, static_cast<int32_t>(std::floor(hi)) + 2);
+  return *begin < *end;
+}
+
+}  // namespace
 
 struct Rasterizer::Impl {
-  unsigned workers;
-  detail::SpanFunction shade;
+  explicit Impl(unsigned threads) : pool(ThreadCount(threads), detail::BestSpanFunction()) {}
+  detail::WorkerPool pool;
+  Batch* current = nullptr;
+
+  void SubmitCurrent() {
+    if (current && !current->triangles.empty()) {
+      pool.Submit(current);
+      current = nullptr;
+    }
+  }
 };
 
-Rasterizer::Rasterizer(unsigned workerThreads)
-    : impl_(new Impl{workerThreads, detail::BestSpanFunction()}) {}
+Rasterizer::Rasterizer(unsigned workerThreads) : impl_(new Impl(workerThreads)) {}
 
 Rasterizer::~Rasterizer() {
   Flush();
@@ -25,25 +63,34 @@ Rasterizer::~Rasterizer() {
 void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology topology,
                       const Vertex* vertices, uint32_t primitiveCount) {
   if (!target.bits || target.width <= 0 || target.height <= 0 || !vertices) return;
-  Shading shading{};
+  if (!impl_->current) impl_->current = impl_->pool.Acquire();
+  Batch& batch = *impl_->current;
+  detail::DrawCall call{};
+  call.target = target;
   const Surface* tex = state.texture;
-  if (tex && tex->bits && tex->width > 0 && tex->height > 0) shading.texture = *tex;
-  shading.filter = state.filter;
-  shading.alphaBlend = state.alphaBlend;
-  shading.srcBlend = state.srcBlend;
-  shading.destBlend = state.destBlend;
+  if (tex && tex->bits && tex->width > 0 && tex->height > 0) call.shading.texture = *tex;
+  call.shading.filter = state.filter;
+  call.shading.alphaBlend = state.alphaBlend;
+  call.shading.srcBlend = state.srcBlend;
+  call.shading.destBlend = state.destBlend;
+  call.firstTriangle = static_cast<uint32_t>(batch.triangles.size());
   for (uint32_t i = 0; i < primitiveCount; ++i) {
-    const Vertex* v =
+    const Vertex* first =
         topology == Topology::TriangleList ? vertices + 3 * static_cast<size_t>(i) : vertices + i;
-    Triangle tri;
-    if (!detail::SetupTriangle(v[0], v[1], v[2], target.width, target.height, shading.texture.width,
-                               shading.texture.height, &tri)) {
-      continue;
-    }
-    detail::FillRows(tri, shading, target, 0, target.height, impl_->shade);
+    const Vertex* v[3] = {first, first + 1, first + 2};
+    TriangleRecord record;
+    if (!RowRange(v, target.height, &record.rowBegin, &record.rowEnd)) continue;
+    for (int k = 0; k < 3; ++k) record.v[k] = *v[k];
+    batch.triangles.push_back(record);
   }
+  call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
+  if (call.triangleCount) batch.calls.push_back(call);
+  if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
 }
 
-void Rasterizer::Flush() {}
+void Rasterizer::Flush() {
+  impl_->SubmitCurrent();
+  impl_->pool.Wait();
+}
 
 }  // namespace raster

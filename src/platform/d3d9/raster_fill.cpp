@@ -1,37 +1,165 @@
 #include "platform/d3d9/raster_fill.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace raster::detail {
+namespace {
 
-void FillRows(const Triangle& tri, const Shading& shading, const Surface& target, int32_t rowBegin,
-              int32_t rowEnd, SpanFunction shade) {
-  Span span;
-  span.constantColor = tri.constantColor;
-  span.diffuse = tri.diffuse;
-  bool textured = shading.texture.bits != nullptr;
-  span.ds = textured ? StepFixed(tri.s) : 0;
-  span.dt = textured ? StepFixed(tri.t) : 0;
-  span.s = span.t = 0;
-  for (int c = 0; c < 4; ++c) {
-    span.color[c] = 0;
-    span.dcolor[c] = tri.constantColor ? 0 : StepFixed(tri.color[c]);
+int32_t Advance(int32_t v, int32_t step, int32_t n) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v) +
+                              static_cast<uint32_t>(step) * static_cast<uint32_t>(n));
+}
+
+// Whether `b` starts where `a` ends with the values `a` would have there.
+bool Continues(const Span& a, const Span& b, bool textured) {
+  if (a.dst + static_cast<intptr_t>(a.count) * 4 != b.dst) return false;
+  if (textured && (a.ds != b.ds || a.dt != b.dt || Advance(a.s, a.ds, a.count) != b.s ||
+                   Advance(a.t, a.dt, a.count) != b.t)) {
+    return false;
   }
-  int32_t yEnd = std::min(rowEnd, tri.yEnd);
-  for (int32_t y = std::max(rowBegin, tri.yBegin); y < yEnd; ++y) {
+  if (a.constantColor != b.constantColor) return false;
+  if (a.constantColor) return a.diffuse == b.diffuse;
+  for (int c = 0; c < 4; ++c) {
+    if (a.dcolor[c] != b.dcolor[c] || Advance(a.color[c], a.dcolor[c], a.count) != b.color[c]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool operator==(const Plane& a, const Plane& b) {
+  return a.at == b.at && a.dx == b.dx && a.dy == b.dy;
+}
+
+int64_t CeilPixel(int64_t subpixels) { return -((-subpixels) >> 8); }
+
+// The bounding box of a triangle whose vertices all sit on corners of that box, and the index
+// (x at the right + 2 x y at the bottom) of the corner it leaves out.
+struct Box {
+  int64_t x0, y0, x1, y1;
+  int missing;
+};
+
+bool CornerTriangle(const Triangle& t, Box* box) {
+  box->x0 = std::min({t.px[0], t.px[1], t.px[2]});
+  box->x1 = std::max({t.px[0], t.px[1], t.px[2]});
+  box->y0 = std::min({t.py[0], t.py[1], t.py[2]});
+  box->y1 = std::max({t.py[0], t.py[1], t.py[2]});
+  int sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    bool right = t.px[i] == box->x1, bottom = t.py[i] == box->y1;
+    if ((!right && t.px[i] != box->x0) || (!bottom && t.py[i] != box->y0)) return false;
+    sum += right + 2 * bottom;
+  }
+  box->missing = 6 - sum;  // the three corners are distinct: the triangle has an area
+  return true;
+}
+
+// Two triangles that split an axis-aligned rectangle along a diagonal and carry the same
+// planes: together they cover exactly the pixels whose centres lie in the rectangle (left and
+// top edges included, as the fill rule gives each triangle), with the values either gives.
+bool IsRectangle(const Triangle& a, const Triangle& b, bool textured, Box* box) {
+  Box other;
+  if (!CornerTriangle(a, box) || !CornerTriangle(b, &other)) return false;
+  if (box->x0 != other.x0 || box->x1 != other.x1 || box->y0 != other.y0 || box->y1 != other.y1 ||
+      box->missing + other.missing != 3) {
+    return false;
+  }
+  if (textured && !(a.s == b.s && a.t == b.t)) return false;
+  if (a.constantColor != b.constantColor) return false;
+  if (a.constantColor) return a.diffuse == b.diffuse;
+  for (int c = 0; c < 4; ++c) {
+    if (!(a.color[c] == b.color[c])) return false;
+  }
+  return true;
+}
+
+struct Rows {
+  Rows(const Triangle& t, const Shading& shading, int32_t firstRow)
+      : tri(t), walker(t, firstRow), textured(shading.texture.bits != nullptr) {
+    span = Span{};
+    span.constantColor = t.constantColor;
+    span.diffuse = t.diffuse;
+    span.ds = textured ? t.s.dx : 0;
+    span.dt = textured ? t.t.dx : 0;
+    for (int c = 0; c < 4; ++c) span.dcolor[c] = t.constantColor ? 0 : t.color[c].dx;
+  }
+
+  // The span of row y, which must follow the previous call's row.
+  bool Next(const Surface& target, int32_t y) {
     int32_t x0, x1;
-    if (!RowSpan(tri, y, target.width, &x0, &x1)) continue;
+    if (!walker.Next(target.width, &x0, &x1)) return false;
+    Place(target, x0, x1, y);
+    return true;
+  }
+
+  // Sets the span to pixels [x0, x1) of row y.
+  void Place(const Surface& target, int32_t x0, int32_t x1, int32_t y) {
     span.dst =
         target.bits + static_cast<intptr_t>(y) * target.pitch + static_cast<intptr_t>(x0) * 4;
     span.count = x1 - x0;
     if (textured) {
-      span.s = EvalFixed(tri.s, tri, x0, y);
-      span.t = EvalFixed(tri.t, tri, x0, y);
+      span.s = Eval(tri.s, tri, x0, y);
+      span.t = Eval(tri.t, tri, x0, y);
     }
     if (!tri.constantColor) {
-      for (int c = 0; c < 4; ++c) span.color[c] = EvalFixed(tri.color[c], tri, x0, y);
+      for (int c = 0; c < 4; ++c) span.color[c] = Eval(tri.color[c], tri, x0, y);
     }
-    shade(shading, span);
+  }
+
+  const Triangle& tri;
+  RowWalker walker;
+  bool textured;
+  Span span;
+};
+
+}  // namespace
+
+void FillRows(const Triangle* const* tris, int count, const Shading& shading, const Surface& target,
+              int32_t rowBegin, int32_t rowEnd, SpanFunction shade) {
+  bool textured = shading.texture.bits != nullptr;
+  Box box;
+  if (count == 2 && IsRectangle(*tris[0], *tris[1], textured, &box)) {
+    Rows rows(*tris[0], shading, 0);  // the walker is not used
+    int64_t x0 = std::max<int64_t>(0, CeilPixel(box.x0));
+    int64_t x1 = std::min<int64_t>(target.width, CeilPixel(box.x1));
+    int64_t y0 = std::max<int64_t>(rowBegin, CeilPixel(box.y0));
+    int64_t y1 = std::min<int64_t>({rowEnd, target.height, CeilPixel(box.y1)});
+    for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
+      rows.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1),
+                 static_cast<int32_t>(y));
+      shade(shading, rows.span);
+    }
+    return;
+  }
+  std::optional<Rows> rows[2];
+  int32_t yBegin = rowEnd, yEnd = rowBegin;
+  for (int k = 0; k < count; ++k) {
+    int32_t first = std::max(rowBegin, tris[k]->yBegin);
+    rows[k].emplace(*tris[k], shading, first);
+    yBegin = std::min(yBegin, first);
+    yEnd = std::max(yEnd, std::min(rowEnd, tris[k]->yEnd));
+  }
+  for (int32_t y = yBegin; y < yEnd; ++y) {
+    bool has[2] = {false, false};
+    for (int k = 0; k < count; ++k) {
+      const Triangle& t = *tris[k];
+      has[k] = y >= std::max(rowBegin, t.yBegin) && y < t.yEnd && rows[k]->Next(target, y);
+    }
+    if (has[0] && has[1]) {
+      Span& a = rows[0]->span;
+      Span& b = rows[1]->span;
+      if (Continues(a, b, textured) || Continues(b, a, textured)) {
+        Span merged = Continues(a, b, textured) ? a : b;
+        merged.count = a.count + b.count;
+        shade(shading, merged);
+        continue;
+      }
+    }
+    for (int k = 0; k < count; ++k) {
+      if (has[k]) shade(shading, rows[k]->span);
+    }
   }
 }
 

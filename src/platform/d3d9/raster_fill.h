@@ -1,4 +1,4 @@
-// Fills the rows of one triangle that a worker owns.
+// Fills the rows of triangles that a worker owns.
 #pragma once
 
 #include "platform/d3d9/raster_span.h"
@@ -6,8 +6,10 @@
 
 namespace raster::detail {
 
-// Draws the covered pixels of rows [rowBegin, rowEnd) of the triangle into the target.
-void FillRows(const Triangle& tri, const Shading& shading, const Surface& target, int32_t rowBegin,
-              int32_t rowEnd, SpanFunction shade);
+// Draws the covered pixels of rows [rowBegin, rowEnd) of one or two triangles, row by row, the
+// first triangle's span of a row before the second's. Where the second triangle's span
+// continues the first's exactly (the two halves of a quad), both are shaded as one span.
+void FillRows(const Triangle* const* tris, int count, const Shading& shading, const Surface& target,
+              int32_t rowBegin, int32_t rowEnd, SpanFunction shade);
 
 }  // namespace raster::detail

@@ -29,8 +29,13 @@ struct Span {
 
 using SpanFunction = void (*)(const Shading&, const Span&);
 
+// The reference loop, one pixel at a time.
 void ShadeSpanScalar(const Shading& shading, const Span& span);
+void ShadeSpanSse2(const Shading& shading, const Span& span);
+// Only on processors with AVX2.
+void ShadeSpanAvx2(const Shading& shading, const Span& span);
 
+bool HasAvx2();
 // The fastest loop this processor runs.
 SpanFunction BestSpanFunction();
 

@@ -2,6 +2,8 @@
 
 namespace raster::detail {
 
-SpanFunction BestSpanFunction() { return ShadeSpanScalar; }
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+SpanFunction BestSpanFunction() { return HasAvx2() ? ShadeSpanAvx2 : ShadeSpanSse2; }
 
 }  // namespace raster::detail

@@ -14,11 +14,17 @@ struct Point {
   int64_t x, y;
 };
 
+// floor for values well inside the 64-bit range, without a library call.
+int64_t Floor(double v) {
+  int64_t t = static_cast<int64_t>(v);
+  return t - (static_cast<double>(t) > v ? 1 : 0);
+}
+
 bool Snap(const Vertex& v, Point* out) {
   // Written so that NaN fails the test as well.
   if (!(std::fabs(v.x) <= kGuardBand) || !(std::fabs(v.y) <= kGuardBand)) return false;
-  out->x = std::llround(static_cast<double>(v.x) * kSubpixels);
-  out->y = std::llround(static_cast<double>(v.y) * kSubpixels);
+  out->x = Floor(static_cast<double>(v.x) * kSubpixels + 0.5);
+  out->y = Floor(static_cast<double>(v.y) * kSubpixels + 0.5);
   return true;
 }
 
@@ -36,20 +42,41 @@ int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
   return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
-int32_t Saturate(double v) {
+int32_t SaturateStep(double v) {
   if (!(v > -2147483648.0)) return INT32_MIN;  // NaN too
   if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(std::floor(v));
+  return static_cast<int32_t>(Floor(v + 0.5));
 }
 
-// A value over the triangle, with its gradient from the vertices' values; `area2` is the
-// doubled signed area in pixels.
-Plane MakePlane(const double px[3], const double py[3], const double value[3], double area2) {
-  double d1 = value[1] - value[0], d2 = value[2] - value[0];
-  double dx = (d1 * (py[2] - py[0]) - d2 * (py[1] - py[0])) / area2;
-  double dy = (d2 * (px[1] - px[0]) - d1 * (px[2] - px[0])) / area2;
-  return Plane{value[0], dx, dy};
-}
+// Turns values at the three vertices into integer planes about the reference pixel.
+class PlaneBuilder {
+ public:
+  PlaneBuilder(const Point p[3], int64_t area, int32_t refX, int32_t refY) {
+    double x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = static_cast<double>(p[i].x) / kSubpixels;
+      y[i] = static_cast<double>(p[i].y) / kSubpixels;
+    }
+    double inv = kSubpixels * kSubpixels / static_cast<double>(area);
+    dx1_ = (y[2] - y[0]) * inv;
+    dx2_ = -(y[1] - y[0]) * inv;
+    dy1_ = -(x[2] - x[0]) * inv;
+    dy2_ = (x[1] - x[0]) * inv;
+    offX_ = refX - x[0];
+    offY_ = refY - y[0];
+  }
+
+  Plane Make(const double value[3]) const {
+    double d1 = value[1] - value[0], d2 = value[2] - value[0];
+    double dx = d1 * dx1_ + d2 * dx2_, dy = d1 * dy1_ + d2 * dy2_;
+    double at = value[0] + dx * offX_ + dy * offY_;
+    at = at == at ? std::clamp(at, -1099511627776.0, 1099511627776.0) : 0.0;  // 2^40
+    return Plane{Floor(at), SaturateStep(dx), SaturateStep(dy)};
+  }
+
+ private:
+  double dx1_, dx2_, dy1_, dy2_, offX_, offY_;
+};
 
 // Clamps absurd texture coordinates so that fixed-point values stay meaningful; addressing is
 // clamped anyway, so only coordinates thousands of texture widths away change.
@@ -82,53 +109,72 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
   if (yBegin >= yEnd || maxX < 0 || minX > (static_cast<int64_t>(width) - 1) * 256) return false;
   out->yBegin = static_cast<int32_t>(yBegin);
   out->yEnd = static_cast<int32_t>(yEnd);
-  for (int i = 0; i < 3; ++i) out->edges[i] = MakeEdge(p[i], p[(i + 1) % 3]);
-
-  double px[3], py[3], value[3];
   for (int i = 0; i < 3; ++i) {
-    px[i] = static_cast<double>(p[i].x) / kSubpixels;
-    py[i] = static_cast<double>(p[i].y) / kSubpixels;
+    out->edges[i] = MakeEdge(p[i], p[(i + 1) % 3]);
+    out->px[i] = p[i].x;
+    out->py[i] = p[i].y;
   }
-  out->x0 = px[0];
-  out->y0 = py[0];
-  double area2 = static_cast<double>(area) / (kSubpixels * kSubpixels);
-  for (int i = 0; i < 3; ++i) value[i] = TexelCoordinate(v[i]->u, texWidth);
-  out->s = MakePlane(px, py, value, area2);
-  for (int i = 0; i < 3; ++i) value[i] = TexelCoordinate(v[i]->v, texHeight);
-  out->t = MakePlane(px, py, value, area2);
-  for (int c = 0; c < 4; ++c) {
+
+  int32_t refX = static_cast<int32_t>(std::clamp<int64_t>(-FloorDiv(-minX, 256), 0, width - 1));
+  out->refX = refX;
+  out->refY = out->yBegin;
+  PlaneBuilder planes(p, area, refX, out->refY);
+  double value[3];
+  if (texWidth > 0 && texHeight > 0) {
+    for (int i = 0; i < 3; ++i) value[i] = TexelCoordinate(v[i]->u, texWidth);
+    out->s = planes.Make(value);
+    for (int i = 0; i < 3; ++i) value[i] = TexelCoordinate(v[i]->v, texHeight);
+    out->t = planes.Make(value);
+  }
+  out->constantColor = v0.diffuse == v1.diffuse && v0.diffuse == v2.diffuse;
+  for (int c = 0; c < 4 && !out->constantColor; ++c) {
     for (int i = 0; i < 3; ++i) {
       value[i] = static_cast<double>((v[i]->diffuse >> (8 * c)) & 0xFF) * kFixedOne + 32768.0;
     }
-    out->color[c] = MakePlane(px, py, value, area2);
+    out->color[c] = planes.Make(value);
   }
   out->diffuse = v0.diffuse;
-  out->constantColor = v0.diffuse == v1.diffuse && v0.diffuse == v2.diffuse;
   return true;
 }
 
-bool RowSpan(const Triangle& tri, int32_t y, int32_t width, int32_t* xBegin, int32_t* xEnd) {
-  int64_t lo = 0, hi = static_cast<int64_t>(width) - 1;
+RowWalker::RowWalker(const Triangle& tri, int32_t y) : y_(y) {
   for (const Edge& e : tri.edges) {
-    int64_t r = e.b * y + e.c;  // E = a * x + r >= 0
-    if (e.a > 0) {
-      lo = std::max(lo, -FloorDiv(r, e.a));
-    } else if (e.a < 0) {
-      hi = std::min(hi, FloorDiv(r, -e.a));
-    } else if (r < 0) {
-      return false;
+    // Inside: a * x + b * y + c >= 0.
+    if (e.a == 0) {
+      rowTest_[rowTestCount_][0] = e.b;
+      rowTest_[rowTestCount_++][1] = e.c;
+      continue;
     }
+    int64_t m, dm, d;
+    if (e.a > 0) {  // x >= ceil(-(b * y + c) / a)
+      d = e.a;
+      m = -(e.b * y + e.c) + d - 1;
+      dm = -e.b;
+    } else {  // x <= floor((b * y + c) / -a)
+      d = -e.a;
+      m = e.b * y + e.c;
+      dm = e.b;
+    }
+    Bound& b = e.a > 0 ? lower_[lowerCount_++] : upper_[upperCount_++];
+    b.d = d;
+    b.q = FloorDiv(m, d);
+    b.r = m - b.q * d;
+    b.dq = FloorDiv(dm, d);
+    b.dr = dm - b.dq * d;
   }
-  if (lo > hi) return false;
+}
+
+bool RowWalker::Next(int32_t width, int32_t* xBegin, int32_t* xEnd) {
+  int64_t lo = 0, hi = static_cast<int64_t>(width) - 1;
+  bool inside = true;
+  for (int i = 0; i < rowTestCount_; ++i) inside &= rowTest_[i][0] * y_ + rowTest_[i][1] >= 0;
+  for (int i = 0; i < lowerCount_; ++i) lo = std::max(lo, lower_[i].Step());
+  for (int i = 0; i < upperCount_; ++i) hi = std::min(hi, upper_[i].Step());
+  ++y_;
+  if (!inside || lo > hi) return false;
   *xBegin = static_cast<int32_t>(lo);
   *xEnd = static_cast<int32_t>(hi + 1);
   return true;
 }
-
-int32_t EvalFixed(const Plane& p, const Triangle& tri, int32_t x, int32_t y) {
-  return Saturate(p.at0 + p.dx * (x - tri.x0) + p.dy * (y - tri.y0));
-}
-
-int32_t StepFixed(const Plane& p) { return Saturate(std::floor(p.dx + 0.5)); }
 
 }  // namespace raster::detail

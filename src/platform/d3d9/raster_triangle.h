@@ -9,9 +9,11 @@
 
 namespace raster::detail {
 
-// An attribute as a plane in pixel coordinates: value = at0 + dx * (x - x0) + dy * (y - y0).
+// An attribute in fixed point over pixel coordinates: value = at + dx * (x - refX) + dy * (y -
+// refY) in integers, so that a pixel's value does not depend on how rows and spans are cut.
 struct Plane {
-  double at0, dx, dy;
+  int64_t at;
+  int32_t dx, dy;
 };
 
 // One edge as E(x, y) = a * x + b * y + c over whole pixel coordinates; a pixel is inside the
@@ -22,8 +24,9 @@ struct Edge {
 
 struct Triangle {
   Edge edges[3];
+  int64_t px[3], py[3];  // the snapped vertices, in 1/256 pixel
   int32_t yBegin, yEnd;  // rows that may hold pixels, clipped to the target
-  double x0, y0;         // the reference point of every plane
+  int32_t refX, refY;    // the reference pixel of every plane, near the covered area
   // Texture coordinates in texels scaled by 65536, with the half-texel shift and the rounding
   // of the filter weight folded in (see raster_pixel.h).
   Plane s, t;
@@ -39,12 +42,41 @@ struct Triangle {
 bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t width,
                    int32_t height, int32_t texWidth, int32_t texHeight, Triangle* out);
 
-// The covered pixels [*xBegin, *xEnd) of row y, clipped to [0, width); false when none.
-bool RowSpan(const Triangle& tri, int32_t y, int32_t width, int32_t* xBegin, int32_t* xEnd);
+// A plane's value at pixel (x, y), saturated to 32 bits.
+inline int32_t Eval(const Plane& p, const Triangle& tri, int32_t x, int32_t y) {
+  int64_t v = p.at + static_cast<int64_t>(p.dx) * (x - tri.refX) +
+              static_cast<int64_t>(p.dy) * (y - tri.refY);
+  return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+}
 
-// A plane's value at pixel (x, y) in fixed point, saturated to 32 bits.
-int32_t EvalFixed(const Plane& p, const Triangle& tri, int32_t x, int32_t y);
-// A plane's step per pixel along x in fixed point, saturated to 32 bits.
-int32_t StepFixed(const Plane& p);
+// Walks the covered span of each row down a triangle, exactly, without dividing per row.
+class RowWalker {
+ public:
+  // Positions the walker on row y.
+  RowWalker(const Triangle& tri, int32_t y);
+  // The covered pixels [*xBegin, *xEnd) of the current row, clipped to [0, width); false when
+  // none. Then moves to the next row.
+  bool Next(int32_t width, int32_t* xBegin, int32_t* xEnd);
+
+ private:
+  // x >= q (lower bound) or x <= q (upper bound), q = floor(m / d) for the current row's m,
+  // kept as quotient q and remainder r and stepped by dq, dr per row.
+  struct Bound {
+    int64_t q, r, dq, dr, d;
+    int64_t Step() {  // returns the current row's q and moves to the next row
+      int64_t current = q;
+      q += dq;
+      r += dr;
+      if (r >= d) r -= d, ++q;
+      return current;
+    }
+  };
+  Bound lower_[3], upper_[3];
+  int lowerCount_ = 0, upperCount_ = 0;
+  // Horizontal edges: the row is inside when b * y + c >= 0.
+  int64_t rowTest_[3][2];
+  int rowTestCount_ = 0;
+  int32_t y_;
+};
 
 }  // namespace raster::detail

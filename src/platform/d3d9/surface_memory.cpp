@@ -73,6 +73,7 @@ void SurfaceMemory::ApplyDeferred() {
     StretchPixels(copy.source, whole, pixels_, copy.dest, copy.filter);
   }
   deferred_.clear();
+  MarkWritten();
 }
 
 bool ResolveRect(const raster::Surface& surface, const RECT* rect, RECT* out) {

@@ -1,0 +1,34 @@
+#include "host/app_paths.h"
+
+#include <cstring>
+
+#include "platform/win32/paths.h"
+
+char gModulePath[MAX_PATH];
+char gExeDir[MAX_PATH];
+char gTempDir[MAX_PATH];
+char gCommandLine[2048];
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+void InitPaths() {
+  GetModuleFileNameA(nullptr, gModulePath, MAX_PATH);
+
+  std::strcpy(gExeDir, gModulePath);
+  size_t end = std::strlen(gExeDir);
+  while (end > 0 && !IsSeparator(gExeDir[end - 1])) --end;
+  gExeDir[end] = '\0';
+
+  DWORD length = GetTempPathA(MAX_PATH, gTempDir);
+  if (length == 0 || length >= MAX_PATH) gTempDir[0] = '\0';
+  GetLongPathNameA(gTempDir, gTempDir, MAX_PATH);
+  size_t n = std::strlen(gTempDir);
+  if ((n == 0 || !IsSeparator(gTempDir[n - 1])) && n + 1 < MAX_PATH) {
+    gTempDir[n] = '/';
+    gTempDir[n + 1] = '\0';
+  }
+}

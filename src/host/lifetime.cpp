@@ -1,0 +1,33 @@
+// The process-wide maps and the application-lifetime object, defined together in this one
+// file because their order matters: the maps are constructed first and so destroyed last,
+// which lets the shutdown, run from the lifetime object's exit handler, still save the
+// database.
+#include "host/app_paths.h"
+#include "host/archive.h"
+#include "host/shutdown.h"
+#include "platform/win32/main_thread.h"
+#include "services/database.h"
+
+#include <cstdlib>
+
+std::unordered_map<std::string, std::string> gDatabase;
+std::unordered_map<std::string, ArchiveEntry> gArchiveIndex;
+std::unordered_map<std::string, uint32_t> gArchiveBuildList;
+
+namespace {
+
+void ExitAppLifetime() { ShutdownApp(); }
+
+void InitAppLifetime() {
+  MarkMainThread();
+  InitPaths();
+  std::atexit(ExitAppLifetime);
+}
+
+struct AppLifetime {
+  AppLifetime() { InitAppLifetime(); }
+};
+
+AppLifetime gAppLifetime;
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "host/shutdown.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/app_paths.h"
+#include "platform/win32/com.h"
+#include "platform/win32/files.h"
+#include "script/engine.h"
+#include "services/database.h"
+
+StartupRecord gStartup;
+bool gKeepLicensePage = false;
+
+namespace {
+
+void CloseInterpreter() {
+  if (gMrb == nullptr) return;
+  mrb_state* mrb = gMrb;
+  gMrb = nullptr;
+  mrb_close(mrb);
+}
+
+void EndCom() {
+  if (!gStartup.comInitialized) return;
+  gStartup.comInitialized = false;
+  CoUninitialize();
+}
+
+void SaveDatabaseIfLoaded() {
+  if (gStartup.databaseLoaded) SaveDatabase();
+}
+
+void RemoveLicensePage() {
+  if (gKeepLicensePage) return;
+  char path[MAX_PATH + 32];
+  std::snprintf(path, sizeof path, "%shalvrin_license.html", gTempDir);
+  DeleteFileA(path);
+}
+
+// In order. Subsystems that start something at start-up add the step that ends it here.
+void (*const kShutdownSteps[])() = {
+    CloseInterpreter,
+    EndCom,
+    SaveDatabaseIfLoaded,
+    RemoveLicensePage,
+};
+constexpr int kShutdownStepCount = sizeof kShutdownSteps / sizeof kShutdownSteps[0];
+
+bool gShutdownRunning = false;
+int gNextShutdownStep = 0;
+
+void RunRemainingShutdownSteps() {
+  while (gNextShutdownStep < kShutdownStepCount) kShutdownSteps[gNextShutdownStep++]();
+}
+
+}  // namespace
+
+void ShutdownApp() {
+  if (!gStartup.instanceAllowed || gShutdownRunning) return;
+  gShutdownRunning = true;
+  RunRemainingShutdownSteps();
+}
+
+void ExitAfterFatalError(int exitCode) {
+  if (!gShutdownRunning) std::exit(exitCode);
+  // exit() may not be called again from inside the exit sequence: finish it here instead.
+  RunRemainingShutdownSteps();
+  std::fflush(nullptr);
+  _exit(exitCode & 0xFF);
+}

@@ -1,0 +1,15 @@
+// The main thread owns the interpreter, the window and the device. Another thread that must
+// end the process hands the job to it; the main thread picks it up whenever it pumps
+// messages, sleeps or waits.
+#pragma once
+
+// Marks the calling thread as the main thread (done once, at start-up).
+void MarkMainThread();
+bool IsMainThread();
+
+// From any other thread: queues `job` for the main thread and never returns (the thread
+// waits for the process to end). Only the first job posted is run.
+[[noreturn]] void HandOffToMainThread(void (*job)(void* context), void* context);
+
+// On the main thread: runs a job handed over, if any. Called by every pump, sleep and wait.
+void RunHandedOffJob();

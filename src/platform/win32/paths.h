@@ -1,0 +1,11 @@
+// The program's own path and the user's temporary folder.
+#pragma once
+
+#include "platform/win32/types.h"
+
+// Full path of the running executable; returns its length, 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+// A private per-user temporary folder, ending with "/"; returns its length, 0 on failure.
+DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// Paths here have no short forms: copies the path (source and target may be the same).
+DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD size);

@@ -1,0 +1,146 @@
+// The SIMD span loops produce exactly the bytes of the scalar reference.
+#include <cmath>
+#include <random>
+
+#include "platform/d3d9/raster_fill.h"
+#include "raster/raster_fixture.h"
+
+namespace raster_test {
+namespace {
+
+using raster::BlendFactor;
+using raster::detail::SpanFunction;
+
+struct RandomDraw {
+  raster::Vertex v[3];
+  raster::detail::Shading shading;
+};
+
+// Triangles of every kind the kernel tells apart: texel-aligned copies (sometimes running off
+// the texture), scaled and turned ones, untextured, white, constant and varying diffuse, each
+// blend path and both filters.
+std::vector<RandomDraw> RandomDraws(const raster::Surface& tex, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> pos(-20.0f, 150.0f), uv(-0.5f, 1.5f);
+  const BlendFactor factors[] = {BlendFactor::Zero,      BlendFactor::One,
+                                 BlendFactor::SrcColor,  BlendFactor::InvSrcColor,
+                                 BlendFactor::SrcAlpha,  BlendFactor::InvSrcAlpha,
+                                 BlendFactor::DestAlpha, BlendFactor::InvDestAlpha,
+                                 BlendFactor::DestColor, BlendFactor::InvDestColor};
+  const BlendFactor pairs[][2] = {{BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
+                                  {BlendFactor::SrcAlpha, BlendFactor::One},
+                                  {BlendFactor::InvSrcColor, BlendFactor::InvSrcAlpha},
+                                  {BlendFactor::One, BlendFactor::Zero}};
+  std::vector<RandomDraw> draws;
+  for (int i = 0; i < 600; ++i) {
+    RandomDraw d{};
+    int kind = static_cast<int>(rng() % 4);
+    if (kind == 0) {  // an unscaled quad half, texel-aligned
+      float x = static_cast<float>(static_cast<int>(rng() % 140) - 10) - 0.5f;
+      float y = static_cast<float>(static_cast<int>(rng() % 140) - 10) - 0.5f;
+      float w = static_cast<float>(rng() % 70 + 1), h = static_cast<float>(rng() % 50 + 1);
+      float u0 = static_cast<float>(static_cast<int>(rng() % 60) - 5) / tex.width;
+      float v0 = static_cast<float>(static_cast<int>(rng() % 40) - 5) / tex.height;
+      float u1 = u0 + w / tex.width, v1 = v0 + h / tex.height;
+      d.v[0] = {x, y, 0, 1, 0, u0, v0};
+      d.v[1] = {x + w, y, 0, 1, 0, u1, v0};
+      d.v[2] = rng() % 2 ? raster::Vertex{x, y + h, 0, 1, 0, u0, v1}
+                         : raster::Vertex{x + w, y + h, 0, 1, 0, u1, v1};
+    } else {
+      for (raster::Vertex& v : d.v) v = {pos(rng), pos(rng), 0, 1, 0, uv(rng), uv(rng)};
+    }
+    uint32_t c = rng() % 3 == 0 ? ~0u : static_cast<uint32_t>(rng());
+    bool varying = rng() % 3 == 0;
+    for (raster::Vertex& v : d.v) v.diffuse = varying ? static_cast<uint32_t>(rng()) : c;
+    if (rng() % 5) d.shading.texture = tex;
+    d.shading.filter = rng() % 4 ? raster::Filter::Linear : raster::Filter::Point;
+    d.shading.alphaBlend = rng() % 6 != 0;
+    if (rng() % 3) {
+      const BlendFactor* p = pairs[rng() % 4];
+      d.shading.srcBlend = p[0], d.shading.destBlend = p[1];
+    } else {
+      d.shading.srcBlend = factors[rng() % 10], d.shading.destBlend = factors[rng() % 10];
+    }
+    draws.push_back(d);
+  }
+  return draws;
+}
+
+Image Render(const std::vector<RandomDraw>& draws, SpanFunction shade) {
+  Image target(131, 117, 0x80402010u);
+  raster::Surface s = target.surface();
+  for (const RandomDraw& d : draws) {
+    raster::detail::Triangle tri;
+    if (raster::detail::SetupTriangle(d.v[0], d.v[1], d.v[2], s.width, s.height,
+                                      d.shading.texture.width, d.shading.texture.height, &tri)) {
+      const raster::detail::Triangle* one = &tri;
+      raster::detail::FillRows(&one, 1, d.shading, s, 0, s.height, shade);
+    }
+  }
+  return target;
+}
+
+TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
+  Image tex(53, 37);
+  std::mt19937 rng(7);
+  for (uint32_t& p : tex.pixels) {
+    uint32_t a = rng() % 4 == 0 ? 0xFF : (rng() % 4 == 0 ? 0 : rng() & 0xFF);
+    p = (static_cast<uint32_t>(rng()) & 0xFFFFFF) | a << 24;
+  }
+  std::vector<SpanFunction> simd = {raster::detail::ShadeSpanSse2};
+  if (raster::detail::HasAvx2()) simd.push_back(raster::detail::ShadeSpanAvx2);
+  for (unsigned seed : {1u, 2u, 3u}) {
+    auto draws = RandomDraws(tex.surface(), seed);
+    Image reference = Render(draws, raster::detail::ShadeSpanScalar);
+    for (SpanFunction f : simd) {
+      Image got = Render(draws, f);
+      for (size_t i = 0; i < got.pixels.size(); ++i) {
+        ASSERT_EQ(got.pixels[i], reference.pixels[i])
+            << "seed " << seed << " pixel " << i % 131 << "," << i / 131;
+      }
+    }
+  }
+}
+
+// Quads drawn as one rectangle give the pixels of their two triangles drawn one by one.
+TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
+  Image tex(40, 24);
+  std::mt19937 rng(11);
+  for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
+  raster::detail::Shading shading{};
+  shading.texture = tex.surface();
+  shading.alphaBlend = true;
+  shading.srcBlend = BlendFactor::SrcAlpha;
+  shading.destBlend = BlendFactor::InvSrcAlpha;
+  std::uniform_real_distribution<float> pos(-10.0f, 90.0f), size(0.5f, 60.0f);
+  for (int i = 0; i < 300; ++i) {
+    float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
+    if (i % 2) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f, w = std::floor(w + 1);
+    std::array<uint32_t, 4> colors = {~0u, ~0u, ~0u, ~0u};
+    if (i % 3 == 0) {
+      for (uint32_t& c : colors) c = static_cast<uint32_t>(rng());
+    }
+    shading.filter = i % 4 ? raster::Filter::Linear : raster::Filter::Point;
+    float u0 = (i % 5) / 40.0f;
+    Quad q = MakeQuad(x, y, x + w, y + h, u0, 0.1f, u0 + w / 40.0f, 0.1f + h / 24.0f, colors);
+    auto list = AsList(q);
+    Image together(100, 100, 0xFF336699u), apart(100, 100, 0xFF336699u);
+    raster::detail::Triangle tri[2];
+    bool ok[2];
+    for (int k = 0; k < 2; ++k) {
+      ok[k] = raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
+                                            40, 24, &tri[k]);
+    }
+    if (!ok[0] || !ok[1]) continue;
+    const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
+    raster::Surface t = together.surface(), a = apart.surface();
+    raster::detail::FillRows(both, 2, shading, t, 0, 100, raster::detail::ShadeSpanScalar);
+    for (int k = 0; k < 2; ++k) {
+      raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
+    }
+    ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << i;
+  }
+}
+
+}  // namespace
+}  // namespace raster_test
