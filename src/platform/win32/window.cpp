@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/win32/ansi_text.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
