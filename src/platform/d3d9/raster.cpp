@@ -41,7 +41,10 @@ bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) 
 }  // namespace
 
 struct Rasterizer::Impl {
-  explicit Impl(unsigned threads) : pool(ThreadCount(threads), detail::BestSpanFunction()) {}
+  explicit Impl(unsigned threads)
+      : workers(ThreadCount(threads)), pool(workers, detail::BestSpanFunction()) {}
+  int32_t bandRows(int32_t height) const { return detail::BandRows(height, workers); }
+  unsigned workers;
   detail::WorkerPool pool;
   Batch* current = nullptr;
 
@@ -69,6 +72,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   Batch& batch = *impl_->current;
   detail::DrawCall call{};
   call.target = target;
+  call.bandRows = impl_->bandRows(target.height);
   const Surface* tex = state.texture;
   if (tex && tex->bits && tex->width > 0 && tex->height > 0) {
     if (tex->pitch % 4) return;

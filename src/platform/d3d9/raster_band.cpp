@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/d3d9/raster_batch.h"
 #include "platform/d3d9/raster_fill.h"
 
@@ -8,6 +10,14 @@ namespace {
 int32_t OwnBand(int32_t band, int32_t w, int32_t n) { return band + ((w - band % n) + n) % n; }
 
 }  // namespace
+
+int32_t BandRows(int32_t height, unsigned workers) {
+  if (workers <= 1) return height;
+  int32_t perWorker = static_cast<int32_t>(
+      std::max<int64_t>(1, (height + kBandRowsWanted * workers / 2) / (kBandRowsWanted * workers)));
+  int64_t bands = static_cast<int64_t>(perWorker) * workers;
+  return static_cast<int32_t>((height + bands - 1) / bands);
+}
 
 void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanFunction shade) {
   const int32_t n = static_cast<int32_t>(workers), w = static_cast<int32_t>(worker);
@@ -22,7 +32,7 @@ void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanF
       int32_t rowBegin = INT32_MAX, rowEnd = INT32_MIN;
       for (uint32_t k = i; k < pairEnd; ++k) {
         const TriangleRecord& r = records[k];
-        if (OwnBand(r.rowBegin / kBandRows, w, n) > (r.rowEnd - 1) / kBandRows) continue;
+        if (OwnBand(r.rowBegin / call.bandRows, w, n) > (r.rowEnd - 1) / call.bandRows) continue;
         if (!SetupTriangle(r.v[0], r.v[1], r.v[2], call.target.width, call.target.height,
                            call.shading.texture.width, call.shading.texture.height,
                            &setup[count])) {
@@ -34,10 +44,10 @@ void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanF
         rowEnd = std::max(rowEnd, setup[count - 1].yEnd);
       }
       if (!count) continue;
-      for (int32_t band = OwnBand(rowBegin / kBandRows, w, n); band * kBandRows < rowEnd;
+      for (int32_t band = OwnBand(rowBegin / call.bandRows, w, n); band * call.bandRows < rowEnd;
            band += n) {
-        FillRows(tris, count, call.shading, call.target, band * kBandRows, (band + 1) * kBandRows,
-                 shade);
+        FillRows(tris, count, call.shading, call.target, band * call.bandRows,
+                 (band + 1) * call.bandRows, shade);
       }
     }
   }

@@ -11,8 +11,13 @@
 
 namespace raster::detail {
 
-// Rows are dealt to the workers in bands of this height, band b to worker b % workers.
-constexpr int32_t kBandRows = 32;
+// Rows are dealt to the workers in bands, band b to worker b % workers: about this many rows
+// each, as many bands for every worker. Short bands spread a crowded part of the target over
+// all workers; long ones spare setting up a triangle in several workers.
+constexpr int32_t kBandRowsWanted = 24;
+
+// The band height for a target of `height` rows shared by `workers`.
+int32_t BandRows(int32_t height, unsigned workers);
 
 struct TriangleRecord {
   Vertex v[3];
@@ -22,6 +27,7 @@ struct TriangleRecord {
 struct DrawCall {
   Surface target;
   Shading shading;
+  int32_t bandRows;
   uint32_t firstTriangle, triangleCount;
 };
 
