@@ -16,7 +16,7 @@ namespace {
 
 // Triangles per batch: large enough that handing batches over costs little, small enough that
 // the workers start while the producer is still queueing.
-constexpr size_t kBatchTriangles = 1024;
+constexpr size_t kBatchTriangles = 4096;
 
 unsigned ThreadCount(unsigned requested) {
   if (requested) return requested;
@@ -93,7 +93,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     batch.triangles.push_back(record);
   }
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
-  if (call.triangleCount) batch.calls.push_back(call);
+  if (call.triangleCount) batch.AddCall(call);
   if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
 }
 
