@@ -1,29 +1,37 @@
-#include <gmock/gmock.h>
+// The game window and the Game module in the real program, headless.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "support/game_folder.h"
 
 namespace {
 
-using testing::HasSubstr;
+// The texts of the message boxes of a run, one per line.
+std::string BoxTexts(const std::vector<nlohmann::json>& boxes) {
+  std::string texts;
+  for (const nlohmann::json& box : boxes) texts += box["text"].get<std::string>() + "\n";
+  return texts;
+}
 
-// Runs the game to its end with the entry script given; the message-box log.
+// Runs the game to its end with the entry script given; the texts of its message boxes.
 std::string RunToEnd(GameFolder& game, const std::string& script, int status,
                      const std::string& answers = "") {
-  game.WriteData("root.rb", script);
-  GameExit exit = game.Run(answers);
-  EXPECT_TRUE(exit.exited);
-  EXPECT_EQ(exit.status, status);
-  return game.MessageBoxLog();
+  game.Write("data/root.rb", script);
+  RunOptions options;
+  options.answers = answers;
+  GameRun run = game.Run(options);
+  EXPECT_EQ(run.status, status);
+  return BoxTexts(run.boxes);
 }
 
 TEST(GameWindow, SixtyFramesASecond) {
   GameFolder game;
-  std::string log = RunToEnd(game, R"(
+  std::string texts = RunToEnd(game, R"(
 def Game.initialize
   $frames = 0
   $start = Game.gettimer
@@ -37,9 +45,9 @@ def Game.update
 end
 Game.window(160, 120)
 )",
-                             0);
+                               0);
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(log, match, std::regex("frames ([0-9]+)"))) << log;
+  ASSERT_TRUE(std::regex_search(texts, match, std::regex("frames ([0-9]+)"))) << texts;
   int frames = std::stoi(match[1]);
   EXPECT_GE(frames, 55);
   EXPECT_LE(frames, 65);
@@ -47,7 +55,7 @@ Game.window(160, 120)
 
 TEST(GameWindow, SecondWindowIsFatal) {
   GameFolder game;
-  EXPECT_THAT(RunToEnd(game, R"(
+  EXPECT_EQ(RunToEnd(game, R"(
 def Game.initialize
   Game.window(64, 48)
 end
@@ -55,24 +63,24 @@ def Game.update
 end
 Game.window(64, 48)
 )",
-                       255),
-              HasSubstr("既にウィンドウは作成されているのにウィンドウを作ろうとしました。"));
+                     255),
+            "既にウィンドウは作成されているのにウィンドウを作ろうとしました。\n");
 }
 
 TEST(GameWindow, YesNoBoxReturnsTheAnswer) {
   GameFolder game;
-  EXPECT_THAT(RunToEnd(game, R"(
+  EXPECT_EQ(RunToEnd(game, R"(
 a = Game.yesnobox("first?", "question")
 b = Game.yesnobox("second?", "question")
 Game.okbox("answers #{a} #{b}", "result")
 )",
-                       0, "yes,no"),
-              HasSubstr("answers true false"));
+                     0, "yes,no"),
+            "first?\nsecond?\nanswers true false\n");
 }
 
 TEST(GameWindow, TerminationEndsThroughFinalizeAndSavesTheDatabase) {
   GameFolder game;
-  game.WriteData("root.rb", R"(
+  game.Write("data/root.rb", R"(
 def Game.initialize
   Database.set("saved", "yes")
   Game.okbox("started", "state")
@@ -84,26 +92,27 @@ def Game.finalize
 end
 Game.window(64, 48)
 )");
-  game.Start();
-  ASSERT_TRUE(game.WaitForMessageBox("started"));
-  game.Signal(SIGTERM);
-  GameExit exit = game.Wait();
-  ASSERT_TRUE(exit.exited);
-  EXPECT_EQ(exit.status, 0);
-  EXPECT_NE(game.MessageBoxLog().find("finalized"), std::string::npos) << game.MessageBoxLog();
-  EXPECT_TRUE(std::filesystem::exists(game.Path() / "Halvrin.database"));
+  pid_t pid = game.Start();
+  ASSERT_TRUE(game.WaitForBox("started"));
+  kill(pid, SIGTERM);
+  GameRun run = game.Finish(pid);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(BoxTexts(run.boxes), "started\nfinalized\n");
+  EXPECT_TRUE(game.Exists("Halvrin.database"));
 }
 
 TEST(GameWindow, ShellOpensFromTheExecutablesFolder) {
   GameFolder game;
   RunToEnd(game, "Game.shell(\"page.html\")\n", 0);
-  for (int i = 0; i < 500 && game.Opened().empty(); ++i) usleep(10000);
-  EXPECT_EQ(game.Opened(), "page.html\n");
+  for (int i = 0; i < 500 && !game.Exists(".env/opened"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(game.Read(".env/opened"), "page.html\n");
 }
 
 TEST(GameWindow, ScreenModeAndSizeAreReported) {
   GameFolder game;
-  EXPECT_THAT(RunToEnd(game, R"(
+  EXPECT_EQ(RunToEnd(game, R"(
 def Game.initialize
   $log = "before #{$before} "
   Game.setscreenmode(true)
@@ -117,8 +126,8 @@ $before = "#{Game.getwidth}x#{Game.getheight} #{Game.getscreenmode}"
 Game.setscreenmode(true)
 Game.window(320, 240)
 )",
-                       0),
-              HasSubstr("before 0x0 false full true window false size 320x240"));
+                     0),
+            "before 0x0 false full true window false size 320x240\n");
 }
 
 }  // namespace

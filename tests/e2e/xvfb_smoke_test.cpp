@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,25 @@ constexpr int kScreenHeight = 480;
 
 class XvfbServer {
  public:
-  explicit XvfbServer(const std::filesystem::path& frameBufferFolder) {
+  explicit XvfbServer(const std::string& frameBufferFolder) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    std::string folder = frameBufferFolder.string();
-    const char* argv[] = {"Xvfb",         "-wr",       "-displayfd",   "3",
-                          "-screen",      "0",         screen.c_str(), "-fbdir",
-                          folder.c_str(), "-nolisten", "tcp",          nullptr};
+    const char* argv[] = {"Xvfb",
+                          "-wr",
+                          "-displayfd",
+                          "3",
+                          "-screen",
+                          "0",
+                          screen.c_str(),
+                          "-fbdir",
+                          frameBufferFolder.c_str(),
+                          "-nolisten",
+                          "tcp",
+                          nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
       pid_ = -1;
     }
@@ -75,8 +84,7 @@ uint32_t BigEndian32(const std::string& bytes, size_t offset) {
 
 // The screen as 0xRRGGBB values, read from the X server's frame buffer file (XWD format,
 // 32 bits per pixel in the server's byte order).
-std::vector<uint32_t> ReadScreen(const std::filesystem::path& dump) {
-  std::string bytes = ReadFile(dump);
+std::vector<uint32_t> ReadScreen(const std::string& bytes) {
   std::vector<uint32_t> pixels;
   if (bytes.size() < 100) return pixels;
   uint32_t headerSize = BigEndian32(bytes, 0);
@@ -122,11 +130,10 @@ void SavePng(const std::vector<uint32_t>& pixels, const std::filesystem::path& p
 TEST(XvfbSmoke, RealWindowIsShown) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
   GameFolder game;
-  std::filesystem::path frameBuffers = game.Path() / "fb";
-  std::filesystem::create_directories(frameBuffers);
-  XvfbServer server(frameBuffers);
+  std::filesystem::create_directories(game.PathOf("fb"));
+  XvfbServer server(game.PathOf("fb"));
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-  game.WriteData("root.rb", R"(
+  game.Write("data/root.rb", R"(
 def Game.initialize
   $frames = 0
 end
@@ -137,15 +144,16 @@ def Game.update
 end
 Game.window(200, 100)
 )");
-  game.UseDisplay(server.Display());
-  game.Start("ok");
-  ASSERT_TRUE(game.WaitForMessageBox("shown")) << game.MessageBoxLog();
-  std::vector<uint32_t> screen = ReadScreen(frameBuffers / "Xvfb_screen0");
-  GameExit exit = game.Wait();
+  RunOptions options;
+  options.answers = "ok";
+  options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
+  pid_t pid = game.Start(options);
+  ASSERT_TRUE(game.WaitForBox("shown"));
+  std::vector<uint32_t> screen = ReadScreen(game.Read("fb/Xvfb_screen0"));
+  GameRun run = game.Finish(pid);
   ASSERT_EQ(screen.size(), size_t{kScreenWidth} * kScreenHeight);
   SavePng(screen, std::filesystem::current_path() / "xvfb_smoke_screenshot.png");
-  EXPECT_TRUE(exit.exited);
-  EXPECT_EQ(exit.status, 0);
+  EXPECT_EQ(run.status, 0);
   // The game's black picture covers the centre of the screen; the white root window shows
   // around it.
   for (int y = 190; y < 290; y += 9) {

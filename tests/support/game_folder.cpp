@@ -1,126 +1,110 @@
 #include "support/game_folder.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <vector>
+#include <thread>
 
-extern char** environ;
-
-namespace {
-
-void SleepMs(int ms) {
-  timespec pause{0, ms * 1000000L};
-  nanosleep(&pause, nullptr);
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-}  // namespace
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 GameFolder::GameFolder() {
-  char folder[] = "/tmp/halvrin-game-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return;
-  folder_ = folder;
-  std::filesystem::create_directories(folder_ / "data");
-  std::filesystem::create_directories(folder_ / "tmp");
-  std::filesystem::create_directories(folder_ / "bin");
-  std::filesystem::copy_file(HALVRIN_EXE, folder_ / "halvrin");
-  std::filesystem::path opener = folder_ / "bin" / "xdg-open";
-  WriteText(opener,
-            "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (folder_ / "opened").string() + "\"\n");
-  chmod(opener.c_str(), 0755);
+  fs::copy_file(HALVRIN_EXE, PathOf("halvrin"));
+  fs::permissions(PathOf("halvrin"), fs::perms::owner_all);
+  fs::create_directories(PathOf("data"));
+  fs::create_directories(PathOf(".env/tmp"));
+  fs::create_directories(PathOf(".env/run"));
+  fs::create_directories(PathOf(".env/bin"));
+  fs::permissions(PathOf(".env/run"), fs::perms::owner_all);
+  // Stands in for the desktop's opener: records what it was asked to open.
+  Write(".env/bin/xdg-open",
+        "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/../opened\"\n");
+  fs::permissions(PathOf(".env/bin/xdg-open"), fs::perms::owner_all);
 }
 
-GameFolder::~GameFolder() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
-void GameFolder::WriteData(const std::string& name, const std::string& text) const {
-  WriteText(folder_ / "data" / name, text);
-}
-
-void GameFolder::Start(const std::string& answers) {
-  std::vector<std::string> settings = {
-      display_.empty() ? "SDL_VIDEODRIVER=dummy" : "DISPLAY=" + display_,
+pid_t GameFolder::Start(const RunOptions& options) const {
+  std::vector<std::string> env = {
+      "SDL_VIDEODRIVER=dummy",
       "SDL_AUDIODRIVER=dummy",
-      "HALVRIN_MSGBOX_LOG=" + (folder_ / "msgbox.log").string(),
-      "TMPDIR=" + TempDir().string(),
-      "PATH=" + (folder_ / "bin").string() + ":/usr/bin:/bin",
-      "HOME=" + folder_.string(),
+      "HALVRIN_MSGBOX_LOG=" + PathOf(".env/msgbox.log"),
+      "TMPDIR=" + PathOf(".env/tmp"),
+      "XDG_RUNTIME_DIR=" + PathOf(".env/run"),
+      "PATH=" + PathOf(".env/bin") + ":/usr/bin:/bin",
+      "HOME=" + PathOf(".env"),
   };
-  if (!answers.empty()) settings.push_back("HALVRIN_MSGBOX_ANSWERS=" + answers);
-  std::vector<char*> environment;
-  for (std::string& setting : settings) environment.push_back(setting.data());
-  environment.push_back(nullptr);
-  std::string program = (folder_ / "halvrin").string();
-  char* argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environment.data()) != 0) {
-    pid_ = -1;
+  if (!options.answers.empty()) env.push_back("HALVRIN_MSGBOX_ANSWERS=" + options.answers);
+  for (const std::string& setting : options.env) {
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+    env.push_back(setting);
   }
-  posix_spawn_file_actions_destroy(&actions);
+
+  std::vector<std::string> args = {PathOf("halvrin")};
+  args.insert(args.end(), options.args.begin(), options.args.end());
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(Path().c_str()) != 0) _exit(127);
+    int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (out >= 0) dup2(out, 1);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
 }
 
-GameExit GameFolder::Wait(int seconds) {
-  if (pid_ <= 0) return GameExit{false, -1};
+GameRun GameFolder::Finish(pid_t pid, int timeoutSeconds) const {
+  GameRun run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
-  for (int waited = 0; waited < seconds * 100; ++waited) {
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      pid_ = -1;
-      if (WIFEXITED(status)) return GameExit{true, WEXITSTATUS(status)};
-      return GameExit{false, -1};
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE_AT(__FILE__, __LINE__);
+      break;
     }
-    SleepMs(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  return GameExit{false, -1};
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.boxes = Boxes();
+  run.output = Read(".env/stdout");
+  return run;
 }
 
-GameExit GameFolder::Run(const std::string& answers, int seconds) {
-  Start(answers);
-  return Wait(seconds);
+GameRun GameFolder::Run(const RunOptions& options) const {
+  return Finish(Start(options), options.timeoutSeconds);
 }
 
-void GameFolder::Signal(int signal) const {
-  if (pid_ > 0) kill(pid_, signal);
+std::vector<nlohmann::json> GameFolder::Boxes() const {
+  std::vector<nlohmann::json> boxes;
+  std::ifstream log(PathOf(".env/msgbox.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty()) boxes.push_back(nlohmann::json::parse(line));
+  }
+  return boxes;
 }
 
-std::string GameFolder::MessageBoxLog() const { return ReadFile(folder_ / "msgbox.log"); }
-
-bool GameFolder::WaitForMessageBox(const std::string& text, int seconds) const {
-  for (int waited = 0; waited < seconds * 100; ++waited) {
-    if (MessageBoxLog().find(text) != std::string::npos) return true;
-    SleepMs(10);
+bool GameFolder::WaitForBox(const std::string& text, int timeoutSeconds) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const nlohmann::json& box : Boxes()) {
+      if (box["text"] == text) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
-
-std::string GameFolder::Opened() const { return ReadFile(folder_ / "opened"); }

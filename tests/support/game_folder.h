@@ -1,50 +1,43 @@
-// A game folder made for one test: the built executable beside a data/ folder, run headless
-// with SDL's dummy drivers, a message-box log, a private temporary folder and a fake xdg-open
-// that records what it was asked to open.
+// Runs the real executable on a game folder made by a test, headless, as a player would.
 #pragma once
 
 #include <sys/types.h>
 
-#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
-struct GameExit {
-  bool exited;  // false when a signal ended it, or it had to be killed after the time limit
-  int status;   // the exit status (0..255) when it exited
+#include "support/temp_dir.h"
+
+struct GameRun {
+  int status = -1;                    // exit status; -1 when killed by a signal
+  std::vector<nlohmann::json> boxes;  // every message box shown, in order
+  std::string output;                 // what the program wrote to standard output
 };
 
-class GameFolder {
+struct RunOptions {
+  std::string answers;  // scripted message-box answers, e.g. "no,yes"
+  std::vector<std::string> args;
+  std::vector<std::string> env;  // extra NAME=value entries; they replace those of that name
+  int timeoutSeconds = 60;
+};
+
+class GameFolder : public TempDir {
  public:
+  // A fresh temporary folder holding a copy of the executable and an empty data/ folder.
   GameFolder();
-  ~GameFolder();
-  GameFolder(const GameFolder&) = delete;
-  GameFolder& operator=(const GameFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return folder_; }
-  std::filesystem::path TempDir() const { return folder_ / "tmp"; }
-  // Writes data/<name>.
-  void WriteData(const std::string& name, const std::string& text) const;
+  std::string PathOf(const std::string& relative) const { return Path() + "/" + relative; }
 
-  // Runs on that X display instead of SDL's dummy video driver.
-  void UseDisplay(const std::string& display) { display_ = display; }
-  // Starts the game with the message-box answers given ("yes,no", or empty for none).
-  void Start(const std::string& answers = "");
-  // Waits at most `seconds` for the game to end; kills it when it does not.
-  GameExit Wait(int seconds = 30);
-  GameExit Run(const std::string& answers = "", int seconds = 30);
-  void Signal(int signal) const;
+  // Starts the game in its folder and waits (bounded) for it to end.
+  GameRun Run(const RunOptions& options = {}) const;
 
-  // The message-box log: one JSON line per box.
-  std::string MessageBoxLog() const;
-  // Waits at most `seconds` for the log to hold `text`.
-  bool WaitForMessageBox(const std::string& text, int seconds = 30) const;
-  // What the fake xdg-open was asked to open, one target per line.
-  std::string Opened() const;
+  // Starts the game without waiting; Finish() waits for it and collects the run.
+  pid_t Start(const RunOptions& options = {}) const;
+  GameRun Finish(pid_t pid, int timeoutSeconds = 60) const;
 
- private:
-  std::filesystem::path folder_;
-  pid_t pid_ = -1;
-  std::string display_;
+  // The messages boxes logged so far.
+  std::vector<nlohmann::json> Boxes() const;
+  // Waits (bounded) until a box with exactly that text has been logged.
+  bool WaitForBox(const std::string& text, int timeoutSeconds = 30) const;
 };
-
-std::string ReadFile(const std::filesystem::path& path);
