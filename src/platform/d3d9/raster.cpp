@@ -62,13 +62,18 @@ Rasterizer::~Rasterizer() {
 
 void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology topology,
                       const Vertex* vertices, uint32_t primitiveCount) {
-  if (!target.bits || target.width <= 0 || target.height <= 0 || !vertices) return;
+  if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4 || !vertices) {
+    return;
+  }
   if (!impl_->current) impl_->current = impl_->pool.Acquire();
   Batch& batch = *impl_->current;
   detail::DrawCall call{};
   call.target = target;
   const Surface* tex = state.texture;
-  if (tex && tex->bits && tex->width > 0 && tex->height > 0) call.shading.texture = *tex;
+  if (tex && tex->bits && tex->width > 0 && tex->height > 0) {
+    if (tex->pitch % 4) return;
+    call.shading.texture = *tex;
+  }
   call.shading.filter = state.filter;
   call.shading.alphaBlend = state.alphaBlend;
   call.shading.srcBlend = state.srcBlend;

@@ -7,7 +7,8 @@
 
 namespace raster {
 
-// Memory layout B, G, R, A per texel; rows top-down, `pitch` bytes apart.
+// Memory layout B, G, R, A per texel; rows top-down, `pitch` bytes apart, a multiple of 4 (a
+// draw on or from a surface with another pitch draws nothing).
 struct Surface {
   uint8_t* bits;
   int32_t width;
@@ -57,6 +58,8 @@ class Rasterizer {
   Rasterizer& operator=(const Rasterizer&) = delete;
 
   // Copies the vertices and the state; the surfaces must stay valid until Flush().
+  // Every pixel a draw covers gets 0xFF in its alpha byte: targets are X8R8G8B8, and their
+  // alpha reads as opaque for the DestAlpha and InvDestAlpha factors.
   void Draw(const Surface& target, const DrawState& state, Topology topology,
             const Vertex* vertices, uint32_t primitiveCount);
   // Waits until every queued draw has been written.
