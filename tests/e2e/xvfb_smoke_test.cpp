@@ -1,5 +1,6 @@
 // One run on a real X server: the window opens, is shown, and a screenshot of the screen is
-// saved beside the test (xvfb_smoke_screenshot.png). Skipped where Xvfb is not installed.
+// saved beside the test executable (xvfb_smoke_screenshot.png). Skipped where Xvfb is not
+// installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
+// Saved beside the test executable.
+constexpr const char* kScreenshotName = "xvfb_smoke_screenshot.png";
 
 class XvfbServer {
  public:
@@ -152,7 +155,7 @@ Game.window(200, 100)
   std::vector<uint32_t> screen = ReadScreen(game.Read("fb/Xvfb_screen0"));
   GameRun run = game.Finish(pid);
   ASSERT_EQ(screen.size(), size_t{kScreenWidth} * kScreenHeight);
-  SavePng(screen, std::filesystem::current_path() / "xvfb_smoke_screenshot.png");
+  SavePng(screen, std::filesystem::read_symlink("/proc/self/exe").parent_path() / kScreenshotName);
   EXPECT_EQ(run.status, 0);
   // The game's black picture covers the centre of the screen; the white root window shows
   // around it.
