@@ -130,4 +130,20 @@ Game.window(320, 240)
             "before 0x0 false full true window false size 320x240\n");
 }
 
+TEST(GameWindow, HooksTheScriptLeavesOut) {
+  GameFolder withoutInitialize;
+  EXPECT_EQ(RunToEnd(withoutInitialize, R"(
+def Game.update
+  Game.okbox("first frame", "state")
+  exit
+end
+Game.window(64, 48)
+)",
+                     0),
+            "first frame\n");
+  GameFolder withoutUpdate;
+  EXPECT_NE(RunToEnd(withoutUpdate, "Game.window(64, 48)\n", 255).find("NoMethodError"),
+            std::string::npos);
+}
+
 }  // namespace
