@@ -247,6 +247,8 @@ TEST(StringRegexp, Split) {
       {"' a  b '.split(' ')", R"(["a", "b"])"},
       {"'a,b'.split(',')", R"(["a", "b"])"},
       {"'a b'.split", R"(["a", "b"])"},
+      {"\"\u3042b\u3044\".split('') == [\"\u3042\", 'b', \"\u3044\"]", "true"},
+      {"'abc'.split('', 2)", R"(["a", "bc"])"},
   });
 }
 
