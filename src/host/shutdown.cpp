@@ -10,6 +10,7 @@
 #include "platform/win32/files.h"
 #include "script/engine.h"
 #include "services/database.h"
+#include "window/window_shutdown.h"
 
 StartupRecord gStartup;
 bool gKeepLicensePage = false;
@@ -43,6 +44,7 @@ void RemoveLicensePage() {
 // In order. Subsystems that start something at start-up add the step that ends it here.
 void (*const kShutdownSteps[])() = {
     CloseInterpreter,
+    ReleaseGameWindow,
     EndCom,
     SaveDatabaseIfLoaded,
     RemoveLicensePage,

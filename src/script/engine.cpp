@@ -13,6 +13,7 @@
 #include "host/fatal.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
+#include "script/game_module.h"
 #include "script/object_functions.h"
 #include "services/database.h"
 
@@ -57,6 +58,7 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterGameModule(gMrb);
   RegisterDatabaseModule(gMrb);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/event_translation.h"
 #include "platform/win32/focus_state.h"
+#include "platform/win32/main_thread.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_video.h"
@@ -118,6 +119,7 @@ void QueueEvent(const SDL_Event& event) {
 }
 
 void Pump() {
+  RunHandedOffJob();
   if (SdlVideoStarted()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) QueueEvent(event);

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/win32/ansi_text.h"
+#include "platform/win32/codepage.h"
 
 extern char** environ;
 

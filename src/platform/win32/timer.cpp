@@ -3,13 +3,15 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+
+#include "platform/win32/main_thread.h"
 
 namespace {
 
 constexpr UINT kPeriodMin = 1;
 constexpr UINT kPeriodMax = 1000000;
+constexpr int64_t kSliceNanoseconds = 10000000;
 
 int64_t NowNanoseconds() {
   timespec now{};
@@ -40,11 +42,15 @@ MMRESULT timeEndPeriod(UINT period) {
   return PeriodSupported(period) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
+// Slept in slices, so that the main thread takes over a fatal error from another thread
+// within one slice.
 void Sleep(DWORD milliseconds) {
   if (static_cast<int32_t>(milliseconds) <= 0) return;
   int64_t deadline = NowNanoseconds() + int64_t{milliseconds} * 1000000;
-  timespec until{static_cast<time_t>(deadline / 1000000000),
-                 static_cast<long>(deadline % 1000000000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  for (int64_t now = NowNanoseconds(); now < deadline; now = NowNanoseconds()) {
+    RunHandedOffJob();
+    int64_t until = std::min(deadline, now + kSliceNanoseconds);
+    timespec slice{static_cast<time_t>(until / 1000000000), static_cast<long>(until % 1000000000)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &slice, nullptr);
   }
 }

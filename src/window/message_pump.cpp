@@ -1,0 +1,15 @@
+#include "window/message_pump.h"
+
+#include "platform/win32/messages.h"
+#include "window/window_state.h"
+
+bool PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    GetMessageA(&message, nullptr, 0, 0);
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (gQuitRequested) return false;
+  }
+  return true;
+}

@@ -1,0 +1,110 @@
+#include "support/game_folder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+GameFolder::GameFolder() {
+  fs::copy_file(HALVRIN_EXE, PathOf("halvrin"));
+  fs::permissions(PathOf("halvrin"), fs::perms::owner_all);
+  fs::create_directories(PathOf("data"));
+  fs::create_directories(PathOf(".env/tmp"));
+  fs::create_directories(PathOf(".env/run"));
+  fs::create_directories(PathOf(".env/bin"));
+  fs::permissions(PathOf(".env/run"), fs::perms::owner_all);
+  // Stands in for the desktop's opener: records what it was asked to open.
+  Write(".env/bin/xdg-open",
+        "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/../opened\"\n");
+  fs::permissions(PathOf(".env/bin/xdg-open"), fs::perms::owner_all);
+}
+
+pid_t GameFolder::Start(const RunOptions& options) const {
+  std::vector<std::string> env = {
+      "SDL_VIDEODRIVER=dummy",
+      "SDL_AUDIODRIVER=dummy",
+      "HALVRIN_MSGBOX_LOG=" + PathOf(".env/msgbox.log"),
+      "TMPDIR=" + PathOf(".env/tmp"),
+      "XDG_RUNTIME_DIR=" + PathOf(".env/run"),
+      "PATH=" + PathOf(".env/bin") + ":/usr/bin:/bin",
+      "HOME=" + PathOf(".env"),
+  };
+  if (!options.answers.empty()) env.push_back("HALVRIN_MSGBOX_ANSWERS=" + options.answers);
+  for (const std::string& setting : options.env) {
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+    env.push_back(setting);
+  }
+
+  std::vector<std::string> args = {PathOf("halvrin")};
+  args.insert(args.end(), options.args.begin(), options.args.end());
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(Path().c_str()) != 0) _exit(127);
+    int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (out >= 0) dup2(out, 1);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+GameRun GameFolder::Finish(pid_t pid, int timeoutSeconds) const {
+  GameRun run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE_AT(__FILE__, __LINE__);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.boxes = Boxes();
+  run.output = Read(".env/stdout");
+  return run;
+}
+
+GameRun GameFolder::Run(const RunOptions& options) const {
+  return Finish(Start(options), options.timeoutSeconds);
+}
+
+std::vector<nlohmann::json> GameFolder::Boxes() const {
+  std::vector<nlohmann::json> boxes;
+  std::ifstream log(PathOf(".env/msgbox.log"));
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty()) boxes.push_back(nlohmann::json::parse(line));
+  }
+  return boxes;
+}
+
+bool GameFolder::WaitForBox(const std::string& text, int timeoutSeconds) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const nlohmann::json& box : Boxes()) {
+      if (box["text"] == text) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}

@@ -1,0 +1,43 @@
+// Runs the real executable on a game folder made by a test, headless, as a player would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+struct GameRun {
+  int status = -1;                    // exit status; -1 when killed by a signal
+  std::vector<nlohmann::json> boxes;  // every message box shown, in order
+  std::string output;                 // what the program wrote to standard output
+};
+
+struct RunOptions {
+  std::string answers;  // scripted message-box answers, e.g. "no,yes"
+  std::vector<std::string> args;
+  std::vector<std::string> env;  // extra NAME=value entries; they replace those of that name
+  int timeoutSeconds = 60;
+};
+
+class GameFolder : public TempDir {
+ public:
+  // A fresh temporary folder holding a copy of the executable and an empty data/ folder.
+  GameFolder();
+
+  std::string PathOf(const std::string& relative) const { return Path() + "/" + relative; }
+
+  // Starts the game in its folder and waits (bounded) for it to end.
+  GameRun Run(const RunOptions& options = {}) const;
+
+  // Starts the game without waiting; Finish() waits for it and collects the run.
+  pid_t Start(const RunOptions& options = {}) const;
+  GameRun Finish(pid_t pid, int timeoutSeconds = 60) const;
+
+  // The messages boxes logged so far.
+  std::vector<nlohmann::json> Boxes() const;
+  // Waits (bounded) until a box with exactly that text has been logged.
+  bool WaitForBox(const std::string& text, int timeoutSeconds = 30) const;
+};
