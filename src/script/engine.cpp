@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
 #include "rubyext/rubyext.h"
@@ -59,6 +60,7 @@ void RegisterRubyApi() {
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterTextureClass(gMrb);
   RegisterDatabaseModule(gMrb);
 }
 
