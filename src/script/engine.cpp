@@ -14,7 +14,10 @@
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/object_functions.h"
+#include "services/console.h"
 #include "services/database.h"
+#include "services/print_functions.h"
+#include "services/share_module.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -57,7 +60,10 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterPrintFunctions(gMrb);
   RegisterDatabaseModule(gMrb);
+  RegisterConsoleModule(gMrb);
+  RegisterShareModule(gMrb);
 }
 
 void RunScript(const char* source, const char* name) {
