@@ -10,22 +10,6 @@
 
 namespace {
 
-std::string EscapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // As a file written in the text mode of the C runtime the games were made with.
 std::string WithCrLf(const std::string& text) {
   std::string out;
@@ -66,7 +50,7 @@ std::string LicensePageBytes() {
   return WithCrLf(
       "<HTML><HEAD><TITLE>License</TITLE></HEAD><BODY><H1>License</H1>"
       "<pre>" +
-      EscapeHtml(LicenseNoticesText()) + "</pre></BODY></HTML>");
+      LicenseNoticesText() + "</pre></BODY></HTML>");
 }
 
 void ShowLicensePage() {

@@ -11,6 +11,6 @@ void ShowLicensePage();
 // written to `path`) when it would not fit its MAX_PATH buffer.
 bool LicensePagePath(char* path, size_t size);
 
-// The bytes of the page as stored: the notices (with "&", "<" and ">" escaped) inside a
-// preformatted block, every line ending in a carriage return and a line feed.
+// The bytes of the page as stored: the notices (which hold no character HTML would need
+// escaped) in a preformatted block, every line ending in a carriage return and a line feed.
 std::string LicensePageBytes();

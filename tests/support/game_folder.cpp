@@ -39,7 +39,11 @@ pid_t GameFolder::Start(const RunOptions& options) const {
       "HOME=" + PathOf(".env"),
   };
   if (!options.answers.empty()) env.push_back("HALVRIN_MSGBOX_ANSWERS=" + options.answers);
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  for (const std::string& extra : options.env) {
+    std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+    env.push_back(extra);
+  }
 
   std::vector<std::string> args = {PathOf("halvrin")};
   args.insert(args.end(), options.args.begin(), options.args.end());
@@ -49,6 +53,9 @@ pid_t GameFolder::Start(const RunOptions& options) const {
     if (chdir(Path().c_str()) != 0) _exit(127);
     int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (out >= 0) dup2(out, 1);
+    int in = open(PathOf(".env/stdin").c_str(), O_RDONLY);
+    if (in < 0) in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, 0);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
