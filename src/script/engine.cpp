@@ -13,6 +13,7 @@
 #include "host/fatal.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
+#include "script/game_module.h"
 #include "script/object_functions.h"
 #include "services/console.h"
 #include "services/database.h"
@@ -61,6 +62,7 @@ void RegisterRubyApi() {
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
+  RegisterGameModule(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "ansi_text.h"
 #include "host/app_paths.h"
 #include "services/console.h"
 #include "services/license_page.h"
+#include "support/file_lines.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -112,17 +110,6 @@ class ShownPage : public ::testing::Test {
     setenv("PATH", savedPath.c_str(), 1);
     std::memcpy(gTempDir, savedTempDir, sizeof savedTempDir);
   }
-  // Waits (bounded) until the opener has been started `count` times.
-  std::string OpenedAfter(size_t count) {
-    std::string opened;
-    for (int i = 0; i < 500; ++i) {
-      opened = folder.Read("opened");
-      if (static_cast<size_t>(std::count(opened.begin(), opened.end(), '\n')) >= count) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return opened;
-  }
-
   TempDir folder;
   std::string savedPath;
   char savedTempDir[sizeof gTempDir];
@@ -134,7 +121,7 @@ TEST_F(ShownPage, IsWrittenOnceAndOpenedEveryTime) {
   EXPECT_EQ(folder.Read("halvrin_license.html"), LicensePageBytes());
   folder.Write("halvrin_license.html", "kept from before");
   ShowLicensePage();
-  EXPECT_EQ(OpenedAfter(2), path + "\n" + path + "\n");
+  EXPECT_EQ(WaitForLines(folder, "opened", 2), path + "\n" + path + "\n");
   EXPECT_EQ(folder.Read("halvrin_license.html"), "kept from before");
   EXPECT_FALSE(folder.Exists("halvrin_license.html.part"));
 }
