@@ -11,6 +11,8 @@
 
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "input/input_module.h"
+#include "input/pad_config.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
@@ -59,6 +61,8 @@ void RegisterRubyApi() {
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterInputModule(gMrb);
+  LoadPadConfig();
   RegisterDatabaseModule(gMrb);
 }
 
