@@ -80,7 +80,7 @@ TEST(RasterQueue, DestructionDrawsWhatIsQueued) {
   Image target(4, 4);
   raster::Surface s = target.surface();
   {
-    raster::Rasterizer r(3);
+    raster::Rasterizer r;  // a worker per core
     Quad q = Solid(0, 0, 4, 4, kBlue);
     r.Draw(s, State(nullptr), Topology::TriangleStrip, q.data(), 2);
   }
