@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/audio_engine.h"
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
@@ -45,6 +46,8 @@ void RemoveLicensePage() {
 void (*const kShutdownSteps[])() = {
     CloseInterpreter,
     ReleaseGameWindow,
+    DestroyMasteringVoice,
+    ReleaseAudioEngine,
     EndCom,
     SaveDatabaseIfLoaded,
     RemoveLicensePage,

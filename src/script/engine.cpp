@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
 #include "rubyext/rubyext.h"
@@ -57,6 +58,7 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
 }
 
