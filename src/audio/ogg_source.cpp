@@ -24,10 +24,17 @@ int OggSourceSeek(void* source, ogg_int64_t offset, int origin) {
   if (WholeFile(s)) return fseeko(s->file, offset, origin) == 0 ? 0 : -1;
   int64_t base;
   switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = s->position; break;
-    case SEEK_END: base = s->size; break;
-    default: return -1;
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = s->position;
+      break;
+    case SEEK_END:
+      base = s->size;
+      break;
+    default:
+      return -1;
   }
   if (offset < -s->size || offset > s->size) return -1;
   int64_t target = base + offset;

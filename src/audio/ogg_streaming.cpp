@@ -92,9 +92,9 @@ void OggStreaming::DecodeNextBuffer() {
   int64_t limit = chunkBytes;
   if (loopLength > 0) {
     // Frames to the loop end in 32-bit arithmetic, as the loop points are 32-bit.
-    auto frames = static_cast<int32_t>(static_cast<uint32_t>(loopStart) +
-                                       static_cast<uint32_t>(loopLength) -
-                                       static_cast<uint32_t>(ov_pcm_tell(&vorbisFile)));
+    auto frames =
+        static_cast<int32_t>(static_cast<uint32_t>(loopStart) + static_cast<uint32_t>(loopLength) -
+                             static_cast<uint32_t>(ov_pcm_tell(&vorbisFile)));
     int64_t bytes = int64_t{frames} * info->channels * 2;
     if (bytes < chunkBytes) limit = bytes;
   }

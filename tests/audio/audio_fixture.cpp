@@ -31,8 +31,8 @@ std::vector<int16_t> ManualAudio::Render(int frames, int channel) {
   EXPECT_EQ(XAudio2RenderManually(gXAudio2, mix.data(), frames), S_OK);
   std::vector<int16_t> out(frames);
   for (int f = 0; f < frames; ++f) {
-    out[f] = static_cast<int16_t>(std::lround(mix[static_cast<size_t>(f) * channels_ + channel] *
-                                              32768.0f));
+    out[f] = static_cast<int16_t>(
+        std::lround(mix[static_cast<size_t>(f) * channels_ + channel] * 32768.0f));
   }
   return out;
 }

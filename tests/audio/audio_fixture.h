@@ -20,8 +20,8 @@ class ManualAudio : public ::testing::Test {
   std::vector<int16_t> Render(int frames, int channel = 0);
 
   // Writes an Ogg file into the test's folder; returns its path.
-  std::string WriteOgg(const std::string& name, const std::vector<int16_t>& samples,
-                       int channels, int rate, const std::vector<std::string>& comments = {});
+  std::string WriteOgg(const std::string& name, const std::vector<int16_t>& samples, int channels,
+                       int rate, const std::vector<std::string>& comments = {});
 
   TempDir folder_;
   int channels_ = 2;

@@ -53,9 +53,9 @@ class Engine final : public IXAudio2 {
     return S_OK;
   }
 
-  HRESULT CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATEX* format,
-                            UINT32 flags, float maxFrequencyRatio,
-                            IXAudio2VoiceCallback* callback, const XAUDIO2_VOICE_SENDS* sendList,
+  HRESULT CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATEX* format, UINT32 flags,
+                            float maxFrequencyRatio, IXAudio2VoiceCallback* callback,
+                            const XAUDIO2_VOICE_SENDS* sendList,
                             const XAUDIO2_EFFECT_CHAIN* effectChain) override {
     if (voice == nullptr) return E_INVALIDARG;
     *voice = nullptr;
@@ -85,8 +85,8 @@ class Engine final : public IXAudio2 {
     int channels = static_cast<int>(inputChannels);
     int rate = static_cast<int>(inputSampleRate);
     if (gManualRendering.load()) {
-      mixer_ = std::make_unique<Mixer>(channels ? channels : kManualChannels,
-                                       rate ? rate : kManualRate);
+      mixer_ =
+          std::make_unique<Mixer>(channels ? channels : kManualChannels, rate ? rate : kManualRate);
     } else {
       output_ = OpenDeviceOutput(channels, rate);
       if (output_ == nullptr) output_ = OpenSilentClock(channels, rate);

@@ -32,7 +32,6 @@ class Mixer {
   void NotifyCallbackEnded() { callbackEnded_.notify_all(); }
 
  private:
-
   const int channels_;
   const int sampleRate_;
   std::mutex mutex_;

@@ -19,8 +19,7 @@ float SampleAt(const BYTE* bytes) {
 
 }  // namespace
 
-SourceVoice::SourceVoice(Mixer& mixer, const WAVEFORMATEX& format,
-                         IXAudio2VoiceCallback* callback)
+SourceVoice::SourceVoice(Mixer& mixer, const WAVEFORMATEX& format, IXAudio2VoiceCallback* callback)
     : mixer_(mixer),
       format_(format),
       callback_(callback),
@@ -124,7 +123,8 @@ int SourceVoice::ReadyFrames(std::unique_lock<std::mutex>& lock) {
       continue;  // the callback may have stopped the voice
     }
     const Queued& front = queue_.front();
-    if (cursor_ < front.bytes) return static_cast<int>((front.bytes - cursor_) / format_.nBlockAlign);
+    if (cursor_ < front.bytes)
+      return static_cast<int>((front.bytes - cursor_) / format_.nBlockAlign);
     EndFrontBuffer(lock);
   }
   return 0;
