@@ -112,13 +112,13 @@ mrb_value MatchData_size(mrb_state* mrb, mrb_value self) {
 mrb_value MatchData_to_s(mrb_state* mrb, mrb_value self) { return MatchGroupString(mrb, self, 0); }
 
 mrb_value MatchData_pre_match(mrb_state* mrb, mrb_value self) {
-  mrb_value subject = Subject(mrb, self);
-  return mrb_str_new(mrb, RSTRING_PTR(subject), GetOffsets(mrb, self)[1]);
+  mrb_int begin = GetOffsets(mrb, self)[1];
+  return mrb_str_new(mrb, RSTRING_PTR(Subject(mrb, self)), begin);
 }
 
 mrb_value MatchData_post_match(mrb_state* mrb, mrb_value self) {
-  mrb_value subject = Subject(mrb, self);
   mrb_int end = GetOffsets(mrb, self)[2];
+  mrb_value subject = Subject(mrb, self);
   return mrb_str_new(mrb, RSTRING_PTR(subject) + end, RSTRING_LEN(subject) - end);
 }
 

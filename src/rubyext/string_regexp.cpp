@@ -12,7 +12,7 @@
 
 namespace {
 
-// The library's own split, which serves every pattern that is not a Regexp.
+// The library's own split, which serves every pattern that is neither a Regexp nor empty.
 mrb_func_t gByteSplit = nullptr;
 
 // Where a search resumes after a match that ended at `end` (an empty match moves one character).
@@ -140,6 +140,10 @@ mrb_value String_split(mrb_state* mrb, mrb_value self) {
   mrb_value pattern = mrb_nil_value();
   mrb_int limit = 0;
   mrb_get_args(mrb, "|oi", &pattern, &limit);
+  // An empty String splits between characters, as an empty Regexp does.
+  if (mrb_string_p(pattern) && RSTRING_LEN(pattern) == 0) {
+    return SplitAtRegexp(mrb, self, RegexpForPattern(mrb, pattern), limit);
+  }
   if (!IsRegexp(mrb, pattern)) return gByteSplit(mrb, self);
   return SplitAtRegexp(mrb, self, pattern, limit);
 }

@@ -14,6 +14,7 @@
 #include "host/fatal.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
+#include "script/game_module.h"
 #include "script/object_functions.h"
 #include "services/database.h"
 
@@ -58,6 +59,7 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterGameModule(gMrb);
   RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
 }

@@ -15,9 +15,12 @@ std::string ShortOgg() { return EncodeOgg(TestSignal(8000, 1), 1, 11025); }
 // `wait_until` waits, bounded, for a condition.
 const std::string kPrelude =
     "def check(ok, what) raise what unless ok end\n"
-    "def wait_until(what) t = Time.now\n"
-    "  until yield do raise \"timed out: #{what}\" if Time.now - t > 20 end end\n"
-    "def wait(s) t = Time.now; while Time.now - t < s do end end\n";
+    "def wait_until(what) t = Game.gettimer\n"
+    "  until yield do\n"
+    "    raise \"timed out: #{what}\" if Game.gettimer - t > 20000\n"
+    "    Game.sleep(5)\n"
+    "  end\n"
+    "end\n";
 
 GameRun RunScript(GameFolder& game, const std::string& script) {
   game.Write("data/root.rb", kPrelude + script);
@@ -42,7 +45,7 @@ check !s.isplaying, 'opened'
 check s.play(false).nil?, 'play returns nil'
 check s.isplaying, 'playing'
 s.pause
-wait 0.1
+Game.sleep(100)
 check s.isplaying, 'paused still counts as playing'
 s.resume
 s.volume(2.0)
@@ -146,7 +149,7 @@ s.play(false)
 wait_until('the end') { !s.isplaying }
 s.load('a.ogg')
 s.play(true)
-wait 0.3
+Game.sleep(300)
 exit(0)
 )"));
 }

@@ -1,5 +1,6 @@
 // The SIMD span loops produce exactly the bytes of the scalar reference.
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "platform/d3d9/raster_fill.h"
@@ -81,22 +82,27 @@ Image Render(const std::vector<RandomDraw>& draws, SpanFunction shade) {
 }
 
 TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
-  Image tex(53, 37);
-  std::mt19937 rng(7);
-  for (uint32_t& p : tex.pixels) {
-    uint32_t a = rng() % 4 == 0 ? 0xFF : (rng() % 4 == 0 ? 0 : rng() & 0xFF);
-    p = (static_cast<uint32_t>(rng()) & 0xFFFFFF) | a << 24;
-  }
-  std::vector<SpanFunction> simd = {raster::detail::ShadeSpanSse2};
-  if (raster::detail::HasAvx2()) simd.push_back(raster::detail::ShadeSpanAvx2);
-  for (unsigned seed : {1u, 2u, 3u}) {
-    auto draws = RandomDraws(tex.surface(), seed);
-    Image reference = Render(draws, raster::detail::ShadeSpanScalar);
-    for (SpanFunction f : simd) {
-      Image got = Render(draws, f);
-      for (size_t i = 0; i < got.pixels.size(); ++i) {
-        ASSERT_EQ(got.pixels[i], reference.pixels[i])
-            << "seed " << seed << " pixel " << i % 131 << "," << i / 131;
+  const int32_t w = 53, h = 37;
+  for (int32_t pitch : {w * 4, w * 4 + 12}) {  // tight rows and padded ones
+    std::vector<uint8_t> bytes(static_cast<size_t>(pitch) * h);
+    std::mt19937 rng(7);
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+      uint32_t a = rng() % 4 == 0 ? 0xFF : (rng() % 4 == 0 ? 0 : rng() & 0xFF);
+      uint32_t p = (static_cast<uint32_t>(rng()) & 0xFFFFFF) | a << 24;
+      std::memcpy(&bytes[i], &p, 4);
+    }
+    raster::Surface tex{bytes.data(), w, h, pitch};
+    std::vector<SpanFunction> simd = {raster::detail::ShadeSpanSse2};
+    if (raster::detail::HasAvx2()) simd.push_back(raster::detail::ShadeSpanAvx2);
+    for (unsigned seed : {1u, 2u, 3u}) {
+      auto draws = RandomDraws(tex, seed);
+      Image reference = Render(draws, raster::detail::ShadeSpanScalar);
+      for (SpanFunction f : simd) {
+        Image got = Render(draws, f);
+        for (size_t i = 0; i < got.pixels.size(); ++i) {
+          ASSERT_EQ(got.pixels[i], reference.pixels[i])
+              << "pitch " << pitch << " seed " << seed << " pixel " << i % 131 << "," << i / 131;
+        }
       }
     }
   }

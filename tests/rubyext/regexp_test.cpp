@@ -132,6 +132,18 @@ TEST(MatchData, GivesGroupsAndPositions) {
   });
 }
 
+TEST(Regexp, ObjectsWithoutAPatternRaiseInsteadOfCrashing) {
+  ExpectRubyResults({
+      {"Regexp.allocate.source", "TypeError: uninitialized Regexp (expected Regexp)"},
+      {"'a' =~ Regexp.allocate", "TypeError: uninitialized Regexp (expected Regexp)"},
+      {"class R < Regexp; def initialize; end; end; R.new.match('a')",
+       "TypeError: uninitialized R (expected Regexp)"},
+      {"MatchData.allocate.pre_match", "TypeError: uninitialized MatchData (expected MatchData)"},
+      {"/a/.match('a').dup.post_match", "TypeError: uninitialized MatchData (expected MatchData)"},
+      {"/a/.match('a').clone[0]", "TypeError: uninitialized MatchData (expected MatchData)"},
+  });
+}
+
 TEST(MatchData, NamedCaptures) {
   ExpectRubyResults({
       {"m = /(?<year>\\d+)-(?<mon>\\d+)(?<day>-\\d+)?/.match('on 2024-05!'); "
@@ -179,6 +191,7 @@ TEST(StringRegexp, SubAndGsub) {
       {"\"\u3042\u3044\".gsub(//, '.') == \".\u3042.\u3044.\"", "true"},
       {"'cat hat'.gsub(/[ch]at/, 'cat' => 'dog', 'hat' => 'cap')", R"("dog cap")"},
       {"'cat rat'.gsub(/\\w+/, 'cat' => 1)", R"("1 ")"},
+      {"'ab'.gsub(/\\w/, Hash.new { |h, k| k.upcase })", R"("AB")"},
       {"'a1b22'.gsub(/\\d+/) { |d| (d.to_i * 2).to_s }", R"("a2b44")"},
       {"'a1b2'.gsub(/[a-z](\\d)/) { $1 + $~[0] }", R"("1a12b2")"},
       {"'ab'.gsub(/b/) { :sym }", R"("asym")"},
@@ -234,6 +247,8 @@ TEST(StringRegexp, Split) {
       {"' a  b '.split(' ')", R"(["a", "b"])"},
       {"'a,b'.split(',')", R"(["a", "b"])"},
       {"'a b'.split", R"(["a", "b"])"},
+      {"\"\u3042b\u3044\".split('') == [\"\u3042\", 'b', \"\u3044\"]", "true"},
+      {"'abc'.split('', 2)", R"(["a", "bc"])"},
   });
 }
 

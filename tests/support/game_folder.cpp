@@ -39,7 +39,11 @@ pid_t GameFolder::Start(const RunOptions& options) const {
       "HOME=" + PathOf(".env"),
   };
   if (!options.answers.empty()) env.push_back("HALVRIN_MSGBOX_ANSWERS=" + options.answers);
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  for (const std::string& setting : options.env) {
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+    env.push_back(setting);
+  }
 
   std::vector<std::string> args = {PathOf("halvrin")};
   args.insert(args.end(), options.args.begin(), options.args.end());
@@ -92,4 +96,15 @@ std::vector<nlohmann::json> GameFolder::Boxes() const {
     if (!line.empty()) boxes.push_back(nlohmann::json::parse(line));
   }
   return boxes;
+}
+
+bool GameFolder::WaitForBox(const std::string& text, int timeoutSeconds) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const nlohmann::json& box : Boxes()) {
+      if (box["text"] == text) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }

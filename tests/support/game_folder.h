@@ -18,7 +18,7 @@ struct GameRun {
 struct RunOptions {
   std::string answers;  // scripted message-box answers, e.g. "no,yes"
   std::vector<std::string> args;
-  std::vector<std::string> env;  // extra NAME=value entries
+  std::vector<std::string> env;  // extra NAME=value entries; they replace those of that name
   int timeoutSeconds = 60;
 };
 
@@ -38,4 +38,6 @@ class GameFolder : public TempDir {
 
   // The messages boxes logged so far.
   std::vector<nlohmann::json> Boxes() const;
+  // Waits (bounded) until a box with exactly that text has been logged.
+  bool WaitForBox(const std::string& text, int timeoutSeconds = 30) const;
 };

@@ -16,7 +16,7 @@ namespace {
 
 // Triangles per batch: large enough that handing batches over costs little, small enough that
 // the workers start while the producer is still queueing.
-constexpr size_t kBatchTriangles = 1024;
+constexpr size_t kBatchTriangles = 4096;
 
 unsigned ThreadCount(unsigned requested) {
   if (requested) return requested;
@@ -41,7 +41,10 @@ bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) 
 }  // namespace
 
 struct Rasterizer::Impl {
-  explicit Impl(unsigned threads) : pool(ThreadCount(threads), detail::BestSpanFunction()) {}
+  explicit Impl(unsigned threads)
+      : workers(ThreadCount(threads)), pool(workers, detail::BestSpanFunction()) {}
+  int32_t bandRows(int32_t height) const { return detail::BandRows(height, workers); }
+  unsigned workers;
   detail::WorkerPool pool;
   Batch* current = nullptr;
 
@@ -62,13 +65,19 @@ Rasterizer::~Rasterizer() {
 
 void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology topology,
                       const Vertex* vertices, uint32_t primitiveCount) {
-  if (!target.bits || target.width <= 0 || target.height <= 0 || !vertices) return;
+  if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4 || !vertices) {
+    return;
+  }
   if (!impl_->current) impl_->current = impl_->pool.Acquire();
   Batch& batch = *impl_->current;
   detail::DrawCall call{};
   call.target = target;
+  call.bandRows = impl_->bandRows(target.height);
   const Surface* tex = state.texture;
-  if (tex && tex->bits && tex->width > 0 && tex->height > 0) call.shading.texture = *tex;
+  if (tex && tex->bits && tex->width > 0 && tex->height > 0) {
+    if (tex->pitch % 4) return;
+    call.shading.texture = *tex;
+  }
   call.shading.filter = state.filter;
   call.shading.alphaBlend = state.alphaBlend;
   call.shading.srcBlend = state.srcBlend;
@@ -84,7 +93,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     batch.triangles.push_back(record);
   }
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
-  if (call.triangleCount) batch.calls.push_back(call);
+  if (call.triangleCount) batch.AddCall(call);
   if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
 }
 

@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/d3d9/raster_span.h"
 
@@ -57,6 +56,8 @@ struct Avx2 {
     return _mm256_slli_epi32(a, K);
   }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  static V CmpGt32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
   static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Lo8(V a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static V Hi8(V a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
@@ -73,18 +74,22 @@ struct Avx2 {
         _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     return _mm256_add_epi32(_mm256_set1_epi32(start), steps);
   }
+  // Rows are whole texels apart: Draw takes only surfaces whose pitch is a multiple of 4.
   static V Gather(const Surface& tex, V x, V y) {
-    if ((tex.pitch & 3) == 0) {
-      V index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(tex.pitch / 4)), x);
-      return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.bits), index, 4);
-    }
-    alignas(32) int32_t xs[8], ys[8], t[8];
-    _mm256_store_si256(reinterpret_cast<V*>(xs), x);
-    _mm256_store_si256(reinterpret_cast<V*>(ys), y);
-    for (int i = 0; i < 8; ++i) {
-      std::memcpy(&t[i], tex.bits + static_cast<intptr_t>(ys[i]) * tex.pitch + xs[i] * 4, 4);
-    }
-    return _mm256_load_si256(reinterpret_cast<const V*>(t));
+    V index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(tex.pitch / 4)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex.bits), index, 4);
+  }
+  // The texels at (x, y) and (x + 1, y) of each pixel, read as one 64-bit element.
+  static void GatherPairs(const Surface& tex, V x, V y, V* left, V* right) {
+    V index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(tex.pitch / 4)), x);
+    const auto* base = reinterpret_cast<const long long*>(tex.bits);
+    V a = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4);       // pixels 0-3
+    V b = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4);  // pixels 4-7
+    V order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);  // L0 L1 L2 L3 R0 R1 R2 R3
+    a = _mm256_permutevar8x32_epi32(a, order);
+    b = _mm256_permutevar8x32_epi32(b, order);
+    *left = _mm256_permute2x128_si256(a, b, 0x20);
+    *right = _mm256_permute2x128_si256(a, b, 0x31);
   }
   // Vector k holds the channels B, G, R, A of pixel k in its low half and of pixel k + 4 in its
   // high half, so that packing yields pixels 0-7 in order.

@@ -40,15 +40,27 @@ struct SpanKernel {
   static V ClampIndex(V i, V max) { return O::Min32(O::Max32(i, O::Zero()), max); }
 
   static V Bilinear(const Surface& tex, V s, V t) {
-    V one = O::Set32(1), maxX = O::Set32(tex.width - 1), maxY = O::Set32(tex.height - 1);
+    V one = O::Set32(1), byte = O::Set32(0xFF), maxY = O::Set32(tex.height - 1);
     V ix = O::template Sra32<16>(s), iy = O::template Sra32<16>(t);
-    V x0 = ClampIndex(ix, maxX), x1 = ClampIndex(O::Add32(ix, one), maxX);
+    V fx = O::And(O::template Srl32<8>(s), byte), fy = O::And(O::template Srl32<8>(t), byte);
     V y0 = ClampIndex(iy, maxY), y1 = ClampIndex(O::Add32(iy, one), maxY);
-    V t00 = O::Gather(tex, x0, y0), t10 = O::Gather(tex, x1, y0);
-    V t01 = O::Gather(tex, x0, y1), t11 = O::Gather(tex, x1, y1);
-    V byte = O::Set32(0xFF), wxl, wxh, wyl, wyh;
-    Spread(O::And(O::template Srl32<8>(s), byte), &wxl, &wxh);
-    Spread(O::And(O::template Srl32<8>(t), byte), &wyl, &wyh);
+    V t00, t10, t01, t11;
+    if (tex.width >= 2) {
+      // Neighbouring texels read as pairs. Clamping moves the pair inside the row and puts the
+      // whole weight on the texel the clamp selects, which gives the same result.
+      V lastPair = O::Set32(tex.width - 2);
+      V before = O::CmpGt32(O::Zero(), ix), after = O::CmpGt32(ix, lastPair);
+      fx = O::Or(O::AndNot(O::Or(before, after), fx), O::And(after, O::Set32(256)));
+      V x0 = ClampIndex(ix, lastPair);
+      O::GatherPairs(tex, x0, y0, &t00, &t10);
+      O::GatherPairs(tex, x0, y1, &t01, &t11);
+    } else {
+      t00 = t10 = O::Gather(tex, O::Zero(), y0);
+      t01 = t11 = O::Gather(tex, O::Zero(), y1);
+    }
+    V wxl, wxh, wyl, wyh;
+    Spread(fx, &wxl, &wxh);
+    Spread(fy, &wyl, &wyh);
     V zero = O::Zero(), half = O::Set16(128);
     V lo = Lerp(Lerp(O::Lo8(t00), O::Lo8(t10), wxl, zero),
                 Lerp(O::Lo8(t01), O::Lo8(t11), wxl, zero), wyl, half);

@@ -20,13 +20,13 @@ struct Sse2 {
   static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static V LoadPart(const uint32_t* p, int n) {
     alignas(16) uint32_t t[4] = {};
-    for (int i = 0; i < n; ++i) t[i] = p[i];
+    std::memcpy(t, p, static_cast<size_t>(n) * 4);
     return _mm_load_si128(reinterpret_cast<const V*>(t));
   }
   static void StorePart(uint32_t* p, V v, int n) {
     alignas(16) uint32_t t[4];
     _mm_store_si128(reinterpret_cast<V*>(t), v);
-    for (int i = 0; i < n; ++i) p[i] = t[i];
+    std::memcpy(p, t, static_cast<size_t>(n) * 4);
   }
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
@@ -49,6 +49,8 @@ struct Sse2 {
     return _mm_slli_epi32(a, K);
   }
   static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V CmpGt32(V a, V b) { return _mm_cmpgt_epi32(a, b); }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
   static V Lo8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static V Hi8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
@@ -83,6 +85,21 @@ struct Sse2 {
     }
     return _mm_setr_epi32(static_cast<int32_t>(t[0]), static_cast<int32_t>(t[1]),
                           static_cast<int32_t>(t[2]), static_cast<int32_t>(t[3]));
+  }
+  // The texels at (x, y) and (x + 1, y) of each pixel.
+  static void GatherPairs(const Surface& tex, V x, V y, V* left, V* right) {
+    alignas(16) int32_t xs[4], ys[4];
+    _mm_store_si128(reinterpret_cast<V*>(xs), x);
+    _mm_store_si128(reinterpret_cast<V*>(ys), y);
+    alignas(16) uint32_t pairs[4][2];
+    for (int i = 0; i < 4; ++i) {
+      std::memcpy(pairs[i], tex.bits + static_cast<intptr_t>(ys[i]) * tex.pitch + xs[i] * 4, 8);
+    }
+    V a = _mm_load_si128(reinterpret_cast<const V*>(pairs[0]));          // L0 R0 L1 R1
+    V b = _mm_load_si128(reinterpret_cast<const V*>(pairs[2]));          // L2 R2 L3 R3
+    V a2 = _mm_shuffle_epi32(a, 0xD8), b2 = _mm_shuffle_epi32(b, 0xD8);  // L0 L1 R0 R1
+    *left = _mm_unpacklo_epi64(a2, b2);
+    *right = _mm_unpackhi_epi64(a2, b2);
   }
   // One vector per pixel holding its channels B, G, R, A in 16.16 fixed point.
   static void StartColors(const int32_t color[4], const int32_t dcolor[4], V q[4], V* step) {

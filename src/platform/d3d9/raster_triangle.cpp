@@ -104,8 +104,8 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
   }
   int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
   int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-  int64_t yBegin = std::max<int64_t>(0, -FloorDiv(-minY, 256));
-  int64_t yEnd = std::min<int64_t>(height, FloorDiv(maxY, 256) + 1);
+  int64_t yBegin = std::max<int64_t>(0, CeilPixel(minY));
+  int64_t yEnd = std::min<int64_t>(height, (maxY >> 8) + 1);
   if (yBegin >= yEnd || maxX < 0 || minX > (static_cast<int64_t>(width) - 1) * 256) return false;
   out->yBegin = static_cast<int32_t>(yBegin);
   out->yEnd = static_cast<int32_t>(yEnd);
@@ -115,7 +115,7 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
     out->py[i] = p[i].y;
   }
 
-  int32_t refX = static_cast<int32_t>(std::clamp<int64_t>(-FloorDiv(-minX, 256), 0, width - 1));
+  int32_t refX = static_cast<int32_t>(std::clamp<int64_t>(CeilPixel(minX), 0, width - 1));
   out->refX = refX;
   out->refY = out->yBegin;
   PlaneBuilder planes(p, area, refX, out->refY);

@@ -36,6 +36,9 @@ struct Triangle {
   uint32_t diffuse;  // the colour when constant
 };
 
+// The first whole pixel coordinate at or after a position in 1/256 pixel.
+inline int64_t CeilPixel(int64_t subpixels) { return -((-subpixels) >> 8); }
+
 // Sets up the triangle for a target of `width` x `height` and a texture of `texWidth` x
 // `texHeight` texels (zero without a texture). False when nothing can be drawn: off the target,
 // no area, a NaN or a coordinate outside the guard band of +-2^20 pixels.

@@ -74,8 +74,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   RECT rect{x, y, x + width, y + height};
   Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_CAPTION) ? 0 : SDL_WINDOW_BORDERLESS) |
                  ((style & kSizableBits) ? SDL_WINDOW_RESIZABLE : 0);
-  SDL_Window* sdl = SDL_CreateWindow(AnsiToUtf8String(title ? title : "").c_str(), 0, 0,
-                                     std::max(1, width), std::max(1, height), flags);
+  SDL_Point origin = PrimaryDisplayOrigin();
+  SDL_Window* sdl = SDL_CreateWindow(AnsiToUtf8String(title ? title : "").c_str(), origin.x + x,
+                                     origin.y + y, std::max(1, width), std::max(1, height), flags);
   if (sdl == nullptr) return nullptr;
   if (SDL_Surface* icon = IconSurface(windowClass->icon)) SDL_SetWindowIcon(sdl, icon);
   WindowRecord* record =
