@@ -11,6 +11,8 @@
 #include "platform/win32/files.h"
 #include "script/engine.h"
 #include "services/database.h"
+#include "services/license_page.h"
+#include "services/share_channel.h"
 #include "window/window_shutdown.h"
 
 StartupRecord gStartup;
@@ -36,21 +38,15 @@ void SaveDatabaseIfLoaded() {
 }
 
 void RemoveLicensePage() {
-  if (gKeepLicensePage) return;
-  char path[MAX_PATH + 32];
-  std::snprintf(path, sizeof path, "%shalvrin_license.html", gTempDir);
+  char path[MAX_PATH];
+  if (gKeepLicensePage || !LicensePagePath(path, sizeof path)) return;
   DeleteFileA(path);
 }
 
 // In order. Subsystems that start something at start-up add the step that ends it here.
 void (*const kShutdownSteps[])() = {
-    CloseInterpreter,
-    ReleaseGameWindow,
-    DestroyMasteringVoice,
-    ReleaseAudioEngine,
-    EndCom,
-    SaveDatabaseIfLoaded,
-    RemoveLicensePage,
+    CloseInterpreter, ReleaseGameWindow,    DestroyMasteringVoice, ReleaseAudioEngine,
+    EndCom,           SaveDatabaseIfLoaded, RemoveLicensePage,     CloseSharedChannelAtExit,
 };
 constexpr int kShutdownStepCount = sizeof kShutdownSteps / sizeof kShutdownSteps[0];
 

@@ -16,7 +16,10 @@
 #include "script/error_report.h"
 #include "script/game_module.h"
 #include "script/object_functions.h"
+#include "services/console.h"
 #include "services/database.h"
+#include "services/print_functions.h"
+#include "services/share_module.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -59,9 +62,12 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
   RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
+  RegisterConsoleModule(gMrb);
+  RegisterShareModule(gMrb);
 }
 
 void RunScript(const char* source, const char* name) {

@@ -45,11 +45,19 @@ void DrawBatchBands(const Batch& batch, unsigned worker, SpanFunction shade) {
     const Triangle* tris[2];
     int count = 0;
     int32_t rowBegin = INT32_MAX, rowEnd = INT32_MIN;
+    // Every worker takes the reference from the whole pair, so that all agree on it.
+    const Vertex* corners[6];
+    for (uint32_t k = 0; k < pair.count * 3; ++k) {
+      corners[k] = &batch.triangles[pair.first + k / 3].v[k % 3];
+    }
+    RefPixel ref = ReferencePixel(corners, static_cast<int>(pair.count * 3), call.target.width,
+                                  call.target.height);
     for (uint32_t k = pair.first; k < pair.first + pair.count; ++k) {
       const TriangleRecord& r = batch.triangles[k];
       if (OwnBand(r.rowBegin / call.bandRows, w, n) > (r.rowEnd - 1) / call.bandRows) continue;
       if (!SetupTriangle(r.v[0], r.v[1], r.v[2], call.target.width, call.target.height,
-                         call.shading.texture.width, call.shading.texture.height, &setup[count])) {
+                         call.shading.texture.width, call.shading.texture.height, ref,
+                         &setup[count])) {
         continue;
       }
       rowBegin = std::min(rowBegin, setup[count].yBegin);

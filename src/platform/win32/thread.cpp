@@ -21,6 +21,7 @@ struct ThreadEnd {
 // share of the end record.
 struct ThreadObject : KernelObject {
   std::shared_ptr<ThreadEnd> end = std::make_shared<ThreadEnd>();
+  DWORD Wait(DWORD milliseconds) override;
 };
 
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
@@ -45,19 +46,17 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter
   return object;
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  auto* thread = dynamic_cast<ThreadObject*>(handle);
-  if (thread == nullptr) return WAIT_FAILED;
-  ThreadEnd& end = *thread->end;
+DWORD ThreadObject::Wait(DWORD milliseconds) {
+  ThreadEnd& e = *end;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
     RunHandedOffJob();
-    std::unique_lock<std::mutex> lock(end.mutex);
-    if (end.finished) return WAIT_OBJECT_0;
+    std::unique_lock<std::mutex> lock(e.mutex);
+    if (e.finished) return WAIT_OBJECT_0;
     auto now = std::chrono::steady_clock::now();
     if (milliseconds != INFINITE && now >= deadline) return WAIT_TIMEOUT;
     auto until = now + kWaitSlice;
     if (milliseconds != INFINITE && deadline < until) until = deadline;
-    end.ended.wait_until(lock, until, [&] { return end.finished; });
+    e.ended.wait_until(lock, until, [&] { return e.finished; });
   }
 }
