@@ -12,6 +12,8 @@
 #include "audio/sound_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "input/input_module.h"
+#include "input/pad_config.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
@@ -64,6 +66,8 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterInputModule(gMrb);
+  LoadPadConfig();
   RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
