@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_class.h"
 #include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
@@ -69,6 +70,7 @@ void RegisterRubyApi() {
   RegisterInputModule(gMrb);
   LoadPadConfig();
   RegisterTextureClass(gMrb);
+  RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);
