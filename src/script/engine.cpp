@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/sound_class.h"
+#include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
 #include "input/input_module.h"
@@ -68,6 +69,7 @@ void RegisterRubyApi() {
   RegisterGameModule(gMrb);
   RegisterInputModule(gMrb);
   LoadPadConfig();
+  RegisterTextureClass(gMrb);
   RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
