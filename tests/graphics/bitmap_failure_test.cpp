@@ -8,8 +8,8 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/fatal_child.h"
-#include "graphics/scratch_folder.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ std::vector<FailureCase> FailureCases() {
 }
 
 TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
-  ScratchFolder folder;
+  TempDir folder;
   for (const FailureCase& c : FailureCases()) {
-    std::string path = (folder / c.name).string();
+    std::string path = folder.Path() + "/" + c.name;
     WriteBytes(path, c.bytes);
     EXPECT_EXIT(
         {
@@ -96,8 +96,8 @@ TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
 }
 
 TEST(BitmapLoadTest, TheLargestSideAcceptedLoads) {
-  ScratchFolder folder;
-  std::string path = (folder / "edge.png").string();
+  TempDir folder;
+  std::string path = folder.Path() + "/edge.png";
   WriteBytes(path, EncodePng(WideGrey(16384)));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0));
