@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/audio_engine.h"
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
@@ -44,8 +45,8 @@ void RemoveLicensePage() {
 
 // In order. Subsystems that start something at start-up add the step that ends it here.
 void (*const kShutdownSteps[])() = {
-    CloseInterpreter,     ReleaseGameWindow, EndCom,
-    SaveDatabaseIfLoaded, RemoveLicensePage, CloseSharedChannelAtExit,
+    CloseInterpreter, ReleaseGameWindow,    DestroyMasteringVoice, ReleaseAudioEngine,
+    EndCom,           SaveDatabaseIfLoaded, RemoveLicensePage,     CloseSharedChannelAtExit,
 };
 constexpr int kShutdownStepCount = sizeof kShutdownSteps / sizeof kShutdownSteps[0];
 

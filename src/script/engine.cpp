@@ -9,8 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_class.h"
+#include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "input/input_module.h"
+#include "input/pad_config.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
@@ -64,6 +68,10 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterInputModule(gMrb);
+  LoadPadConfig();
+  RegisterTextureClass(gMrb);
+  RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);

@@ -8,8 +8,8 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/fatal_child.h"
-#include "graphics/scratch_folder.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ std::vector<FailureCase> FailureCases() {
 }
 
 TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
-  ScratchFolder folder;
+  TempDir folder;
   for (const FailureCase& c : FailureCases()) {
-    std::string path = (folder / c.name).string();
-    WriteBytes(path, c.bytes);
+    std::string path = folder.Path() + "/" + c.name;
+    folder.Write(c.name, c.bytes);
     EXPECT_EXIT(
         {
           BecomeFatalErrorChild();
@@ -96,9 +96,9 @@ TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
 }
 
 TEST(BitmapLoadTest, TheLargestSideAcceptedLoads) {
-  ScratchFolder folder;
-  std::string path = (folder / "edge.png").string();
-  WriteBytes(path, EncodePng(WideGrey(16384)));
+  TempDir folder;
+  std::string path = folder.Path() + "/edge.png";
+  folder.Write("edge.png", EncodePng(WideGrey(16384)));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0));
   EXPECT_EQ(bitmap.width, 16384);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/bitmap.h"
-#include "graphics/scratch_folder.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ std::vector<PngCase> PngCases() {
 }
 
 TEST(BitmapLoadTest, PngOfEveryColourTypeAndDepthComesOutAsBgra) {
-  ScratchFolder folder;
+  TempDir folder;
   for (const PngCase& c : PngCases()) {
-    std::string path = (folder / "image.png").string();
-    WriteBytes(path, EncodePng(c.spec));
+    std::string path = folder.Path() + "/image.png";
+    folder.Write("image.png", EncodePng(c.spec));
     Bitmap bitmap;
     ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0)) << c.what;
     EXPECT_EQ(bitmap.width, c.spec.width) << c.what;
@@ -109,11 +109,11 @@ TEST(BitmapLoadTest, PngOfEveryColourTypeAndDepthComesOutAsBgra) {
 }
 
 TEST(BitmapLoadTest, TheKindComesFromTheNameInAnyLetterCase) {
-  ScratchFolder folder;
-  std::string png = (folder / "stored.bin").string();
-  WriteBytes(png, EncodeBgraPng({0x80FF0000}, 1, 1));
-  std::string jpeg = (folder / "stored.dat").string();
-  WriteBytes(jpeg, EncodeJpeg(std::vector<uint8_t>(8 * 8 * 3, 0x80), 8, 8, 3, 90, false));
+  TempDir folder;
+  std::string png = folder.Path() + "/stored.bin";
+  folder.Write("stored.bin", EncodeBgraPng({0x80FF0000}, 1, 1));
+  std::string jpeg = folder.Path() + "/stored.dat";
+  folder.Write("stored.dat", EncodeJpeg(std::vector<uint8_t>(8 * 8 * 3, 0x80), 8, 8, 3, 90, false));
 
   Bitmap bitmap;
   EXPECT_TRUE(bitmap.Load(png.c_str(), "PICTURE.PNG", 0, 0));
@@ -124,9 +124,9 @@ TEST(BitmapLoadTest, TheKindComesFromTheNameInAnyLetterCase) {
 }
 
 TEST(BitmapLoadTest, NoImageKindOrNoFileLeavesTheOldImage) {
-  ScratchFolder folder;
-  std::string png = (folder / "a.png").string();
-  WriteBytes(png, EncodeBgraPng({0x11223344, 0x55667788}, 2, 1));
+  TempDir folder;
+  std::string png = folder.Path() + "/a.png";
+  folder.Write("a.png", EncodeBgraPng({0x11223344, 0x55667788}, 2, 1));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(png.c_str(), png.c_str(), 0, 0));
   HDC dc = bitmap.dc;
@@ -134,7 +134,7 @@ TEST(BitmapLoadTest, NoImageKindOrNoFileLeavesTheOldImage) {
   for (const char* name : {"a.bmp", "noextension", ".png"}) {
     EXPECT_FALSE(bitmap.Load(png.c_str(), name, 0, 0)) << name;
   }
-  std::string missing = (folder / "missing.png").string();
+  std::string missing = folder.Path() + "/missing.png";
   EXPECT_FALSE(bitmap.Load(missing.c_str(), missing.c_str(), 0, 0));
   EXPECT_EQ(bitmap.dc, dc);
   EXPECT_EQ(Pixels(bitmap), (std::vector<uint32_t>{0x11223344, 0x55667788}));
@@ -142,7 +142,7 @@ TEST(BitmapLoadTest, NoImageKindOrNoFileLeavesTheOldImage) {
 
 // As an archive member is read: the image starts at an offset inside a larger file.
 TEST(BitmapLoadTest, AnImageAtAnOffsetLoadsLikeTheSameImageAlone) {
-  ScratchFolder folder;
+  TempDir folder;
   std::vector<uint32_t> source;
   for (uint32_t i = 0; i < 24; ++i) source.push_back(0x01000000u * (i * 10) + i * 0x010203);
   std::string image = EncodeBgraPng(source, 6, 4);
@@ -150,11 +150,11 @@ TEST(BitmapLoadTest, AnImageAtAnOffsetLoadsLikeTheSameImageAlone) {
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
   std::string photo = EncodeJpeg(rgb, 16, 16, 3, 80, true);
 
-  std::string alone = (folder / "alone").string();
-  std::string packed = (folder / "packed").string();
+  std::string alone = folder.Path() + "/alone";
+  std::string packed = folder.Path() + "/packed";
   for (const auto& [bytes, name] : {std::pair{image, "x.png"}, std::pair{photo, "x.jpg"}}) {
-    WriteBytes(alone, bytes);
-    WriteBytes(packed, std::string(1000, 'z') + bytes + std::string(50, 'y'));
+    folder.Write("alone", bytes);
+    folder.Write("packed", std::string(1000, 'z') + bytes + std::string(50, 'y'));
     Bitmap plain, member;
     ASSERT_TRUE(plain.Load(alone.c_str(), name, 0, 0)) << name;
     ASSERT_TRUE(member.Load(packed.c_str(), name, 1000, static_cast<uint32_t>(bytes.size())));
@@ -173,10 +173,10 @@ std::vector<uint8_t> Noise(int width, int height) {
 }
 
 TEST(BitmapLoadTest, Jpeg444IsLibjpegsDecodingToThePixel) {
-  ScratchFolder folder;
+  TempDir folder;
   std::string bytes = EncodeJpeg(Noise(19, 13), 19, 13, 3, 95, false);
-  std::string path = (folder / "p.jpg").string();
-  WriteBytes(path, bytes);
+  std::string path = folder.Path() + "/p.jpg";
+  folder.Write("p.jpg", bytes);
   int width = 0, height = 0;
   std::vector<uint8_t> reference = DecodeJpegToRgb(bytes, &width, &height);
 
@@ -203,9 +203,9 @@ TEST(BitmapLoadTest, Jpeg420OfASmoothPictureIsWithinTwoOfTheSource) {
                                    static_cast<uint8_t>(120 + x + y)});
     }
   }
-  ScratchFolder folder;
-  std::string path = (folder / "smooth.jpg").string();
-  WriteBytes(path, EncodeJpeg(source, kWidth, kHeight, 3, 100, true));
+  TempDir folder;
+  std::string path = folder.Path() + "/smooth.jpg";
+  folder.Write("smooth.jpg", EncodeJpeg(source, kWidth, kHeight, 3, 100, true));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0));
   for (int i = 0; i < kWidth * kHeight; ++i) {

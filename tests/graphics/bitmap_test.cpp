@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "graphics/fatal_child.h"
-#include "graphics/scratch_folder.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -98,15 +98,15 @@ TEST(BitmapTest, CreateReportsSizesItCannotMake) {
 }
 
 TEST(BitmapTest, SavePngWritesEveryByteAlphaIncluded) {
-  ScratchFolder folder;
+  TempDir folder;
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Create(37, 21));
   FillWithNoise(bitmap);
-  std::string path = (folder / "out.png").string();
+  std::string path = folder.Path() + "/out.png";
   ASSERT_TRUE(bitmap.SavePng(path.c_str()));
 
   int width = 0, height = 0;
-  std::vector<uint32_t> saved = DecodeRgbaPng(ReadBytes(path), &width, &height);
+  std::vector<uint32_t> saved = DecodeRgbaPng(folder.Read("out.png"), &width, &height);
   ASSERT_EQ(width, 37);
   ASSERT_EQ(height, 21);
   for (int y = 0; y < 21; ++y) {
@@ -119,12 +119,12 @@ TEST(BitmapTest, SavePngWritesEveryByteAlphaIncluded) {
 }
 
 TEST(BitmapTest, SavePngIntoAMissingFolderReportsFailure) {
-  ScratchFolder folder;
+  TempDir folder;
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Create(4, 4));
-  std::string path = (folder / "missing" / "out.png").string();
+  std::string path = folder.Path() + "/missing/out.png";
   EXPECT_FALSE(bitmap.SavePng(path.c_str()));
-  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+  EXPECT_FALSE(folder.Exists("missing"));
 }
 
 TEST(BitmapTest, SavePngToAFullDeviceFailsAndLeavesTheDeviceAlone) {
@@ -151,8 +151,8 @@ int SaveUnderFileSizeLimit(const std::string& path) {
 }
 
 TEST(BitmapTest, SavePngThatCannotWriteEverythingRemovesThePartialFile) {
-  ScratchFolder folder;
-  std::string path = (folder / "cut.png").string();
+  TempDir folder;
+  std::string path = folder.Path() + "/cut.png";
   EXPECT_EXIT(std::exit(SaveUnderFileSizeLimit(path)), testing::ExitedWithCode(0), "");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d9/raster_workers.h"
 
@@ -68,8 +69,6 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4 || !vertices) {
     return;
   }
-  if (!impl_->current) impl_->current = impl_->pool.Acquire();
-  Batch& batch = *impl_->current;
   detail::DrawCall call{};
   call.target = target;
   call.bandRows = impl_->bandRows(target.height);
@@ -82,7 +81,8 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   call.shading.alphaBlend = state.alphaBlend;
   call.shading.srcBlend = state.srcBlend;
   call.shading.destBlend = state.destBlend;
-  call.firstTriangle = static_cast<uint32_t>(batch.triangles.size());
+  if (!impl_->current) impl_->current = impl_->pool.Acquire();
+  call.firstTriangle = static_cast<uint32_t>(impl_->current->triangles.size());
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const Vertex* first =
         topology == Topology::TriangleList ? vertices + 3 * static_cast<size_t>(i) : vertices + i;
@@ -90,8 +90,20 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     TriangleRecord record;
     if (!RowRange(v, target.height, &record.rowBegin, &record.rowEnd)) continue;
     for (int k = 0; k < 3; ++k) record.v[k] = *v[k];
-    batch.triangles.push_back(record);
+    std::vector<TriangleRecord>& triangles = impl_->current->triangles;
+    triangles.push_back(record);
+    // A long call goes on in the next batch, cut between pairs of triangles, so that the
+    // workers start on it early and a batch stays small.
+    uint32_t count = static_cast<uint32_t>(triangles.size()) - call.firstTriangle;
+    if (triangles.size() >= kBatchTriangles && count % 2 == 0 && i + 1 < primitiveCount) {
+      call.triangleCount = count;
+      impl_->current->AddCall(call);
+      impl_->SubmitCurrent();
+      impl_->current = impl_->pool.Acquire();
+      call.firstTriangle = 0;
+    }
   }
+  Batch& batch = *impl_->current;
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
   if (call.triangleCount) batch.AddCall(call);
   if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
