@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "graphics/bitmap.h"
 #include "graphics/fatal_child.h"
-#include "graphics/scratch_folder.h"
 #include "movie/kvf_format.h"
 #include "movie/kvf_writer.h"
 #include "support/image_files.h"
 #include "support/kvf_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ TEST(KvfWriterTest, MoviesReadBackAsWritten) {
       {1, 1, 1.0, 50, {{false, 1, 1, 0xFFFFFFFF}}},
       {4, 4, 30.0, 75, {}},
   };
-  ScratchFolder folder;
-  std::string moviePath = (folder / "m.kvf").string();
+  TempDir folder;
+  std::string moviePath = folder.Path() + "/m.kvf";
   for (size_t n = 0; n < cases.size(); ++n) {
     const WriteCase& c = cases[n];
     std::vector<std::string> fileFrames;
@@ -56,8 +57,8 @@ TEST(KvfWriterTest, MoviesReadBackAsWritten) {
     for (const FrameSource& f : c.frames) {
       if (f.fromFile) {
         std::string jpeg = SolidJpeg(f.width, f.height, f.colour >> 16, f.colour >> 8, f.colour);
-        std::string path = (folder / "frame.jpg").string();
-        WriteBytes(path, jpeg);
+        std::string path = folder.Path() + "/frame.jpg";
+        folder.Write("frame.jpg", jpeg);
         WriteKvfFrameFromJpegFile(path.c_str());
         fileFrames.push_back(jpeg);
       } else {
@@ -71,7 +72,7 @@ TEST(KvfWriterTest, MoviesReadBackAsWritten) {
     EXPECT_EQ(gKvfWriter.file, nullptr);
 
     KvfBytes movie;
-    ASSERT_TRUE(ParseKvf(ReadBytes(moviePath), &movie)) << n;
+    ASSERT_TRUE(ParseKvf(folder.Read("m.kvf"), &movie)) << n;
     EXPECT_EQ(movie.magic, "kvf0");
     EXPECT_EQ(movie.headerSize, 28u);
     EXPECT_EQ(movie.width, c.width);
@@ -110,18 +111,18 @@ TEST(KvfWriterTest, MoviesReadBackAsWritten) {
 }
 
 TEST(KvfWriterTest, TheHeaderBytesAreLittleEndian) {
-  ScratchFolder folder;
-  std::string path = (folder / "h.kvf").string();
+  TempDir folder;
+  std::string path = folder.Path() + "/h.kvf";
   BeginKvfWrite(path.c_str(), 320, 240, 30.0, 0, 90);
   FinishKvfWrite();
-  EXPECT_EQ(ReadBytes(path), std::string("kvf0\x1C\0\0\0\x40\x01\0\0\xF0\0\0\0"
-                                         "\0\0\0\0\0\0\x3E\x40\0\0\0\0",
-                                         28));
+  EXPECT_EQ(folder.Read("h.kvf"), std::string("kvf0\x1C\0\0\0\x40\x01\0\0\xF0\0\0\0"
+                                              "\0\0\0\0\0\0\x3E\x40\0\0\0\0",
+                                              28));
 }
 
 TEST(KvfWriterTest, AJpegFrameIsExactlyTheDistanceTheStreamMoved) {
-  ScratchFolder folder;
-  std::string path = (folder / "j.kvf").string();
+  TempDir folder;
+  std::string path = folder.Path() + "/j.kvf";
   BeginKvfWrite(path.c_str(), 33, 17, 30.0, 1, 80);
   Bitmap bitmap;
   Fill(bitmap, 33, 17, 0xFF808080);
@@ -131,7 +132,7 @@ TEST(KvfWriterTest, AJpegFrameIsExactlyTheDistanceTheStreamMoved) {
   // The frame was not counted: the writer is finished by hand.
   std::fclose(gKvfWriter.file);
   gKvfWriter.file = nullptr;
-  std::string bytes = ReadBytes(path).substr(28);
+  std::string bytes = folder.Read("j.kvf").substr(28);
   ASSERT_EQ(bytes.size(), static_cast<size_t>(written));
   int w = 0, h = 0;
   DecodeJpegToRgb(bytes, &w, &h);
@@ -157,8 +158,8 @@ void WriteBitmap(int width, int height) {
 }
 
 TEST(KvfWriterDeathTest, MisuseAndMissingFilesEndTheProgram) {
-  ScratchFolder folder;
-  WriteBytes(folder / "f.jpg", SolidJpeg(4, 4, 1, 2, 3));
+  TempDir folder;
+  folder.Write("f.jpg", SolidJpeg(4, 4, 1, 2, 3));
   std::vector<WriterFailure> failures = {
       {"frame while idle", [](const std::string&) { WriteBitmap(4, 4); }, "内部エラー"},
       {"jpeg while idle",
@@ -225,17 +226,17 @@ TEST(KvfWriterDeathTest, MisuseAndMissingFilesEndTheProgram) {
     EXPECT_EXIT(
         {
           BecomeFatalErrorChild();
-          failure.steps(folder.Path().string());
+          failure.steps(folder.Path());
         },
         testing::ExitedWithCode(255), failure.message)
         << failure.name;
   }
   // The second movie was refused before its file was made.
-  EXPECT_FALSE(std::filesystem::exists(folder / "b.kvf"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/b.kvf"));
 }
 
 TEST(KvfHeaderTest, ReaderTakesTheFieldsAtTheirOffsets) {
-  ScratchFolder folder;
+  TempDir folder;
   KvfBytes movie;
   movie.width = 640;
   movie.height = 480;
@@ -264,8 +265,8 @@ TEST(KvfHeaderTest, ReaderTakesTheFieldsAtTheirOffsets) {
       {"member past the end", plain, 1000, false, 0},
   };
   for (const Case& c : cases) {
-    std::string path = (folder / "h.kvf").string();
-    WriteBytes(path, c.bytes);
+    std::string path = folder.Path() + "/h.kvf";
+    folder.Write("h.kvf", c.bytes);
     FILE* stream = std::fopen(path.c_str(), "rb");
     KvfHeader header{};
     EXPECT_EQ(ReadKvfHeader(stream, c.offset, &header), c.ok) << c.name;
