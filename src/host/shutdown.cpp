@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/audio_engine.h"
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
 #include "script/engine.h"
 #include "services/database.h"
+#include "services/license_page.h"
+#include "services/share_channel.h"
 #include "window/window_shutdown.h"
 
 StartupRecord gStartup;
@@ -35,19 +38,15 @@ void SaveDatabaseIfLoaded() {
 }
 
 void RemoveLicensePage() {
-  if (gKeepLicensePage) return;
-  char path[MAX_PATH + 32];
-  std::snprintf(path, sizeof path, "%shalvrin_license.html", gTempDir);
+  char path[MAX_PATH];
+  if (gKeepLicensePage || !LicensePagePath(path, sizeof path)) return;
   DeleteFileA(path);
 }
 
 // In order. Subsystems that start something at start-up add the step that ends it here.
 void (*const kShutdownSteps[])() = {
-    CloseInterpreter,
-    ReleaseGameWindow,
-    EndCom,
-    SaveDatabaseIfLoaded,
-    RemoveLicensePage,
+    CloseInterpreter, ReleaseGameWindow,    DestroyMasteringVoice, ReleaseAudioEngine,
+    EndCom,           SaveDatabaseIfLoaded, RemoveLicensePage,     CloseSharedChannelAtExit,
 };
 constexpr int kShutdownStepCount = sizeof kShutdownSteps / sizeof kShutdownSteps[0];
 

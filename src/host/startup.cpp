@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/audio_engine.h"
 #include "host/app_paths.h"
 #include "host/archive.h"
 #include "host/shutdown.h"
@@ -28,6 +29,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
 
   LoadArchiveIndex();
   LoadDatabase();
+  InitAudio();
   RegisterRubyApi();
   RunScriptFile("root.rb");
   return 0;

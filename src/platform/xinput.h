@@ -1,13 +1,13 @@
 // XInput: up to four game pads, slots 0 to 3, read and vibrated by slot number.
 #pragma once
 
+#include "platform/win32/kernel.h"
 #include "platform/win32/types.h"
 
 using SHORT = int16_t;
 
 constexpr DWORD XUSER_MAX_COUNT = 4;
 
-constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_BAD_ARGUMENTS = 160;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 

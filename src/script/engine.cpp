@@ -9,13 +9,20 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_class.h"
+#include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "input/input_module.h"
+#include "input/pad_config.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
 #include "script/object_functions.h"
+#include "services/console.h"
 #include "services/database.h"
+#include "services/print_functions.h"
+#include "services/share_module.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -58,8 +65,15 @@ void RegisterRubyApi() {
   if (gMrb == nullptr) FatalError("スクリプトエンジンを開始できませんでした。");
   RegisterRubyExtensions(gMrb);
   RegisterObjectFunctions(gMrb);
+  RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterInputModule(gMrb);
+  LoadPadConfig();
+  RegisterTextureClass(gMrb);
+  RegisterSoundClass(gMrb);
   RegisterDatabaseModule(gMrb);
+  RegisterConsoleModule(gMrb);
+  RegisterShareModule(gMrb);
 }
 
 void RunScript(const char* source, const char* name) {

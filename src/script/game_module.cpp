@@ -9,6 +9,7 @@
 #include "platform/win32/timer.h"
 #include "platform/win32/window.h"
 #include "script/args.h"
+#include "services/license_page.h"
 #include "window/frame_loop.h"
 #include "window/fullscreen.h"
 #include "window/game_window.h"
@@ -86,6 +87,14 @@ mrb_value Game_shell(mrb_state* mrb, mrb_value) {
   return mrb_nil_value();
 }
 
+mrb_value Game_license(mrb_state* mrb, mrb_value) {
+  mrb_value keep = mrb_nil_value();
+  mrb_int given = mrb_get_args(mrb, "|o", &keep);
+  if (given >= 1 && mrb_test(keep)) gKeepLicensePage = true;
+  ShowLicensePage();
+  return mrb_nil_value();
+}
+
 mrb_value Game_gettimer(mrb_state*, mrb_value) {
   return mrb_fixnum_value(static_cast<mrb_int>(timeGetTime() & 0x7FFFFFFF));
 }
@@ -115,6 +124,7 @@ void RegisterGameModule(mrb_state* mrb) {
       {"getscreenmode", Game_getscreenmode},
       {"caption", Game_caption},
       {"shell", Game_shell},
+      {"license", Game_license},
       {"gettimer", Game_gettimer},
       {"sleep", Game_sleep},
   };

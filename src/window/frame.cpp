@@ -2,6 +2,7 @@
 
 #include "graphics/draw_caches.h"
 #include "host/fatal.h"
+#include "input/update_input.h"
 #include "window/device_state.h"
 #include "window/fullscreen_geometry.h"
 #include "window/screen_vertex_format.h"
@@ -16,6 +17,7 @@ void BeginFrame() {
   gStateBlock2D->Apply();
   gBlendModeCache = kBlendModeUnknown;
   gDevice->SetFVF(kScreenVertexFvf);
+  UpdateInput();
   gBoundTexture = nullptr;
 }
 

@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("profile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "test.ini").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  void Write(const std::string& text) { dir_.Write("test.ini", text); }
   std::string Read(const char* section, const char* key, const char* fallback = "dflt") {
     char buffer[64];
     DWORD n =
@@ -28,8 +19,8 @@ class ProfileTest : public ::testing::Test {
     return buffer;
   }
 
-  std::filesystem::path dir_;
-  std::string path_;
+  TempDir dir_;
+  const std::string path_ = dir_.Path() + "/test.ini";
 };
 
 TEST_F(ProfileTest, StringLookupFollowsWindowsRules) {

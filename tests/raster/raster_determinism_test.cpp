@@ -22,7 +22,7 @@ Image RenderScene(unsigned workers) {
   const BlendFactor factors[][2] = {{BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
                                     {BlendFactor::SrcAlpha, BlendFactor::One},
                                     {BlendFactor::InvSrcColor, BlendFactor::InvSrcAlpha}};
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 2500; ++i) {  // more triangles than one batch holds
     const BlendFactor* f = factors[rng() % 3];
     auto filter = rng() % 4 == 0 ? raster::Filter::Point : raster::Filter::Linear;
     auto state = State(rng() % 5 == 0 ? nullptr : &ts, rng() % 6 != 0, f[0], f[1], filter);

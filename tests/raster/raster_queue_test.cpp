@@ -1,4 +1,6 @@
 // What Draw keeps of its arguments, and what Flush and the destructor guarantee.
+#include <vector>
+
 #include "raster/raster_fixture.h"
 
 namespace raster_test {
@@ -55,11 +57,30 @@ TEST_P(RasterTest, ManyDrawsBeyondOneBatchAllLand) {
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(target.at(i % 64, i / 64), 0xFF000000u | i) << i;
 }
 
+TEST_P(RasterTest, OneLongCallKeepsItsOrderAcrossBatches) {
+  // Two layers of one-pixel quads in one triangle list, far longer than a batch: the second
+  // layer covers the first everywhere.
+  Image target(64, 48);
+  raster::Surface s = target.surface();
+  std::vector<raster::Vertex> list;
+  for (uint32_t layer = 0; layer < 2; ++layer) {
+    for (int i = 0; i < 64 * 48; ++i) {
+      float x = static_cast<float>(i % 64), y = static_cast<float>(i / 64);
+      auto tile = AsList(Solid(x, y, x + 1, y + 1, layer ? kBlue : kRed));
+      list.insert(list.end(), tile.begin(), tile.end());
+    }
+  }
+  rasterizer_.Draw(s, State(nullptr), Topology::TriangleList, list.data(),
+                   static_cast<uint32_t>(list.size() / 3));
+  rasterizer_.Flush();
+  for (uint32_t p : target.pixels) ASSERT_EQ(p, kBlue);
+}
+
 TEST(RasterQueue, DestructionDrawsWhatIsQueued) {
   Image target(4, 4);
   raster::Surface s = target.surface();
   {
-    raster::Rasterizer r(3);
+    raster::Rasterizer r;  // a worker per core
     Quad q = Solid(0, 0, 4, 4, kBlue);
     r.Draw(s, State(nullptr), Topology::TriangleStrip, q.data(), 2);
   }

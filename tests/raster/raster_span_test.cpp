@@ -72,8 +72,11 @@ Image Render(const std::vector<RandomDraw>& draws, SpanFunction shade) {
   raster::Surface s = target.surface();
   for (const RandomDraw& d : draws) {
     raster::detail::Triangle tri;
+    const raster::Vertex* corners[3] = {&d.v[0], &d.v[1], &d.v[2]};
+    auto ref = raster::detail::ReferencePixel(corners, 3, s.width, s.height);
     if (raster::detail::SetupTriangle(d.v[0], d.v[1], d.v[2], s.width, s.height,
-                                      d.shading.texture.width, d.shading.texture.height, &tri)) {
+                                      d.shading.texture.width, d.shading.texture.height, ref,
+                                      &tri)) {
       const raster::detail::Triangle* one = &tri;
       raster::detail::FillRows(&one, 1, d.shading, s, 0, s.height, shade);
     }
@@ -133,9 +136,12 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
     Image together(100, 100, 0xFF336699u), apart(100, 100, 0xFF336699u);
     raster::detail::Triangle tri[2];
     bool ok[2];
+    const raster::Vertex* corners[6];
+    for (int k = 0; k < 6; ++k) corners[k] = &list[k];
+    auto ref = raster::detail::ReferencePixel(corners, 6, 100, 100);
     for (int k = 0; k < 2; ++k) {
       ok[k] = raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
-                                            40, 24, &tri[k]);
+                                            40, 24, ref, &tri[k]);
     }
     if (!ok[0] || !ok[1]) continue;
     const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};

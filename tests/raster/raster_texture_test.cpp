@@ -1,4 +1,5 @@
 // Texture sampling: exact copies, bilinear weights, clamped addressing, point sampling.
+#include <limits>
 #include <random>
 
 #include "raster/raster_fixture.h"
@@ -124,6 +125,22 @@ TEST_P(RasterTest, AddressingClampsOutsideTheTexture) {
     EXPECT_EQ(target.at(0, 11), 0xFF0000FFu);
     EXPECT_EQ(target.at(11, 11), 0xFFFFFFFFu);
     EXPECT_EQ(target.at(2, 1), 0xFFFF0000u);
+  }
+}
+
+TEST_P(RasterTest, BadTextureCoordinatesStillSampleInsideTheTexture) {
+  Image tex(3, 3, 0xFF445566u);
+  raster::Surface ts = tex.surface();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float bad[] = {nan, inf, -inf, 1e30f, -1e30f};
+  for (Filter filter : {Filter::Linear, Filter::Point}) {
+    for (float b : bad) {
+      Image target(8, 8);
+      DrawQuad(target, State(&ts, false, BlendFactor::One, BlendFactor::Zero, filter),
+               MakeQuad(0, 0, 8, 8, b, 0, 1, b));
+      for (uint32_t p : target.pixels) ASSERT_EQ(p, 0xFF445566u) << b;
+    }
   }
 }
 

@@ -53,6 +53,9 @@ pid_t GameFolder::Start(const RunOptions& options) const {
     if (chdir(Path().c_str()) != 0) _exit(127);
     int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (out >= 0) dup2(out, 1);
+    int in = open(PathOf(".env/stdin").c_str(), O_RDONLY);
+    if (in < 0) in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, 0);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -29,7 +29,8 @@ class GameFolder : public TempDir {
 
   std::string PathOf(const std::string& relative) const { return Path() + "/" + relative; }
 
-  // Starts the game in its folder and waits (bounded) for it to end.
+  // Starts the game in its folder and waits (bounded) for it to end. Its standard input is
+  // the file .env/stdin when the test wrote one, else empty.
   GameRun Run(const RunOptions& options = {}) const;
 
   // Starts the game without waiting; Finish() waits for it and collects the run.

@@ -3,6 +3,7 @@
 
 def Game.initialize
   Game.caption("Halvrin demo")
+  $logo = Texture.new("logo.png")
   $frames = 0
 end
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d9/raster_workers.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // Triangles per batch: large enough that handing batches over costs little, small enough that
 // the workers start while the producer is still queueing.
-constexpr size_t kBatchTriangles = 1024;
+constexpr size_t kBatchTriangles = 4096;
 
 unsigned ThreadCount(unsigned requested) {
   if (requested) return requested;
@@ -41,7 +42,10 @@ bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) 
 }  // namespace
 
 struct Rasterizer::Impl {
-  explicit Impl(unsigned threads) : pool(ThreadCount(threads), detail::BestSpanFunction()) {}
+  explicit Impl(unsigned threads)
+      : workers(ThreadCount(threads)), pool(workers, detail::BestSpanFunction()) {}
+  int32_t bandRows(int32_t height) const { return detail::BandRows(height, workers); }
+  unsigned workers;
   detail::WorkerPool pool;
   Batch* current = nullptr;
 
@@ -65,10 +69,9 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4 || !vertices) {
     return;
   }
-  if (!impl_->current) impl_->current = impl_->pool.Acquire();
-  Batch& batch = *impl_->current;
   detail::DrawCall call{};
   call.target = target;
+  call.bandRows = impl_->bandRows(target.height);
   const Surface* tex = state.texture;
   if (tex && tex->bits && tex->width > 0 && tex->height > 0) {
     if (tex->pitch % 4) return;
@@ -78,7 +81,8 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   call.shading.alphaBlend = state.alphaBlend;
   call.shading.srcBlend = state.srcBlend;
   call.shading.destBlend = state.destBlend;
-  call.firstTriangle = static_cast<uint32_t>(batch.triangles.size());
+  if (!impl_->current) impl_->current = impl_->pool.Acquire();
+  call.firstTriangle = static_cast<uint32_t>(impl_->current->triangles.size());
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const Vertex* first =
         topology == Topology::TriangleList ? vertices + 3 * static_cast<size_t>(i) : vertices + i;
@@ -86,10 +90,22 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     TriangleRecord record;
     if (!RowRange(v, target.height, &record.rowBegin, &record.rowEnd)) continue;
     for (int k = 0; k < 3; ++k) record.v[k] = *v[k];
-    batch.triangles.push_back(record);
+    std::vector<TriangleRecord>& triangles = impl_->current->triangles;
+    triangles.push_back(record);
+    // A long call goes on in the next batch, cut between pairs of triangles, so that the
+    // workers start on it early and a batch stays small.
+    uint32_t count = static_cast<uint32_t>(triangles.size()) - call.firstTriangle;
+    if (triangles.size() >= kBatchTriangles && count % 2 == 0 && i + 1 < primitiveCount) {
+      call.triangleCount = count;
+      impl_->current->AddCall(call);
+      impl_->SubmitCurrent();
+      impl_->current = impl_->pool.Acquire();
+      call.firstTriangle = 0;
+    }
   }
+  Batch& batch = *impl_->current;
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
-  if (call.triangleCount) batch.calls.push_back(call);
+  if (call.triangleCount) batch.AddCall(call);
   if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
 }
 

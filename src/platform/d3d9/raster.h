@@ -51,7 +51,8 @@ struct DrawState {
 
 class Rasterizer {
  public:
-  // 0 worker threads: as many as the machine has cores.
+  // 0 worker threads: as many as the machine has cores. The pixels written do not depend on
+  // the number: each row belongs to one worker, which applies the draws in submission order.
   explicit Rasterizer(unsigned workerThreads = 0);
   ~Rasterizer();
   Rasterizer(const Rasterizer&) = delete;
@@ -59,7 +60,8 @@ class Rasterizer {
 
   // Copies the vertices and the state; the surfaces must stay valid until Flush().
   // Every pixel a draw covers gets 0xFF in its alpha byte: targets are X8R8G8B8, and their
-  // alpha reads as opaque for the DestAlpha and InvDestAlpha factors.
+  // alpha reads as opaque for the DestAlpha and InvDestAlpha factors. A triangle with a NaN or
+  // infinite position, or one beyond +-2^20 pixels, draws nothing. Called from one thread.
   void Draw(const Surface& target, const DrawState& state, Topology topology,
             const Vertex* vertices, uint32_t primitiveCount);
   // Waits until every queued draw has been written.

@@ -32,8 +32,6 @@ bool operator==(const Plane& a, const Plane& b) {
   return a.at == b.at && a.dx == b.dx && a.dy == b.dy;
 }
 
-int64_t CeilPixel(int64_t subpixels) { return -((-subpixels) >> 8); }
-
 // The bounding box of a triangle whose vertices all sit on corners of that box, and the index
 // (x at the right + 2 x y at the bottom) of the corner it leaves out.
 struct Box {
@@ -75,23 +73,16 @@ bool IsRectangle(const Triangle& a, const Triangle& b, bool textured, Box* box) 
   return true;
 }
 
-struct Rows {
-  Rows(const Triangle& t, const Shading& shading, int32_t firstRow)
-      : tri(t), walker(t, firstRow), textured(shading.texture.bits != nullptr) {
+// Fills in the spans of one triangle.
+struct SpanMaker {
+  SpanMaker(const Triangle& t, const Shading& shading)
+      : tri(t), textured(shading.texture.bits != nullptr) {
     span = Span{};
     span.constantColor = t.constantColor;
     span.diffuse = t.diffuse;
     span.ds = textured ? t.s.dx : 0;
     span.dt = textured ? t.t.dx : 0;
     for (int c = 0; c < 4; ++c) span.dcolor[c] = t.constantColor ? 0 : t.color[c].dx;
-  }
-
-  // The span of row y, which must follow the previous call's row.
-  bool Next(const Surface& target, int32_t y) {
-    int32_t x0, x1;
-    if (!walker.Next(target.width, &x0, &x1)) return false;
-    Place(target, x0, x1, y);
-    return true;
   }
 
   // Sets the span to pixels [x0, x1) of row y.
@@ -109,9 +100,25 @@ struct Rows {
   }
 
   const Triangle& tri;
-  RowWalker walker;
   bool textured;
   Span span;
+};
+
+// A triangle's spans row after row, from the row the walker starts on.
+struct Rows {
+  Rows(const Triangle& t, const Shading& shading, int32_t firstRow)
+      : maker(t, shading), walker(t, firstRow) {}
+
+  // The span of row y, which must follow the previous call's row.
+  bool Next(const Surface& target, int32_t y) {
+    int32_t x0, x1;
+    if (!walker.Next(target.width, &x0, &x1)) return false;
+    maker.Place(target, x0, x1, y);
+    return true;
+  }
+
+  SpanMaker maker;
+  RowWalker walker;
 };
 
 }  // namespace
@@ -121,15 +128,15 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
   bool textured = shading.texture.bits != nullptr;
   Box box;
   if (count == 2 && IsRectangle(*tris[0], *tris[1], textured, &box)) {
-    Rows rows(*tris[0], shading, 0);  // the walker is not used
+    SpanMaker maker(*tris[0], shading);
     int64_t x0 = std::max<int64_t>(0, CeilPixel(box.x0));
     int64_t x1 = std::min<int64_t>(target.width, CeilPixel(box.x1));
     int64_t y0 = std::max<int64_t>(rowBegin, CeilPixel(box.y0));
     int64_t y1 = std::min<int64_t>({rowEnd, target.height, CeilPixel(box.y1)});
     for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
-      rows.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1),
-                 static_cast<int32_t>(y));
-      shade(shading, rows.span);
+      maker.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1),
+                  static_cast<int32_t>(y));
+      shade(shading, maker.span);
     }
     return;
   }
@@ -148,8 +155,8 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
       has[k] = y >= std::max(rowBegin, t.yBegin) && y < t.yEnd && rows[k]->Next(target, y);
     }
     if (has[0] && has[1]) {
-      Span& a = rows[0]->span;
-      Span& b = rows[1]->span;
+      Span& a = rows[0]->maker.span;
+      Span& b = rows[1]->maker.span;
       if (Continues(a, b, textured) || Continues(b, a, textured)) {
         Span merged = Continues(a, b, textured) ? a : b;
         merged.count = a.count + b.count;
@@ -158,7 +165,7 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
       }
     }
     for (int k = 0; k < count; ++k) {
-      if (has[k]) shade(shading, rows[k]->span);
+      if (has[k]) shade(shading, rows[k]->maker.span);
     }
   }
 }

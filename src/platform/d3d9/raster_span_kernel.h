@@ -62,10 +62,10 @@ struct SpanKernel {
     Spread(fx, &wxl, &wxh);
     Spread(fy, &wyl, &wyh);
     V zero = O::Zero(), half = O::Set16(128);
-    V lo = Lerp(Lerp(O::Lo8(t00), O::Lo8(t10), wxl, zero), Lerp(O::Lo8(t01), O::Lo8(t11), wxl, zero),
-                wyl, half);
-    V hi = Lerp(Lerp(O::Hi8(t00), O::Hi8(t10), wxh, zero), Lerp(O::Hi8(t01), O::Hi8(t11), wxh, zero),
-                wyh, half);
+    V lo = Lerp(Lerp(O::Lo8(t00), O::Lo8(t10), wxl, zero),
+                Lerp(O::Lo8(t01), O::Lo8(t11), wxl, zero), wyl, half);
+    V hi = Lerp(Lerp(O::Hi8(t00), O::Hi8(t10), wxh, zero),
+                Lerp(O::Hi8(t01), O::Hi8(t11), wxh, zero), wyh, half);
     return O::Pack16(lo, hi);
   }
 

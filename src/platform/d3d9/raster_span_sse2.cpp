@@ -95,8 +95,8 @@ struct Sse2 {
     for (int i = 0; i < 4; ++i) {
       std::memcpy(pairs[i], tex.bits + static_cast<intptr_t>(ys[i]) * tex.pitch + xs[i] * 4, 8);
     }
-    V a = _mm_load_si128(reinterpret_cast<const V*>(pairs[0]));  // L0 R0 L1 R1
-    V b = _mm_load_si128(reinterpret_cast<const V*>(pairs[2]));  // L2 R2 L3 R3
+    V a = _mm_load_si128(reinterpret_cast<const V*>(pairs[0]));          // L0 R0 L1 R1
+    V b = _mm_load_si128(reinterpret_cast<const V*>(pairs[2]));          // L2 R2 L3 R3
     V a2 = _mm_shuffle_epi32(a, 0xD8), b2 = _mm_shuffle_epi32(b, 0xD8);  // L0 L1 R0 R1
     *left = _mm_unpacklo_epi64(a2, b2);
     *right = _mm_unpackhi_epi64(a2, b2);

@@ -88,8 +88,19 @@ double TexelCoordinate(float uv, int32_t size) {
 
 }  // namespace
 
+RefPixel ReferencePixel(const Vertex* const* vertices, int count, int32_t width, int32_t height) {
+  double x = width - 1, y = height - 1;
+  for (int i = 0; i < count; ++i) {
+    x = std::min(x, static_cast<double>(vertices[i]->x));  // a NaN leaves the minimum as it is
+    y = std::min(y, static_cast<double>(vertices[i]->y));
+  }
+  return RefPixel{static_cast<int32_t>(std::max(0.0, std::ceil(x))),
+                  static_cast<int32_t>(std::max(0.0, std::ceil(y)))};
+}
+
 bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t width,
-                   int32_t height, int32_t texWidth, int32_t texHeight, Triangle* out) {
+                   int32_t height, int32_t texWidth, int32_t texHeight, RefPixel ref,
+                   Triangle* out) {
   const Vertex* v[3] = {&v0, &v1, &v2};
   Point p[3];
   for (int i = 0; i < 3; ++i) {
@@ -104,8 +115,8 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
   }
   int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
   int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-  int64_t yBegin = std::max<int64_t>(0, -FloorDiv(-minY, 256));
-  int64_t yEnd = std::min<int64_t>(height, FloorDiv(maxY, 256) + 1);
+  int64_t yBegin = std::max<int64_t>(0, CeilPixel(minY));
+  int64_t yEnd = std::min<int64_t>(height, (maxY >> 8) + 1);
   if (yBegin >= yEnd || maxX < 0 || minX > (static_cast<int64_t>(width) - 1) * 256) return false;
   out->yBegin = static_cast<int32_t>(yBegin);
   out->yEnd = static_cast<int32_t>(yEnd);
@@ -115,10 +126,9 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
     out->py[i] = p[i].y;
   }
 
-  int32_t refX = static_cast<int32_t>(std::clamp<int64_t>(-FloorDiv(-minX, 256), 0, width - 1));
-  out->refX = refX;
-  out->refY = out->yBegin;
-  PlaneBuilder planes(p, area, refX, out->refY);
+  out->refX = ref.x;
+  out->refY = ref.y;
+  PlaneBuilder planes(p, area, ref.x, ref.y);
   double value[3];
   if (texWidth > 0 && texHeight > 0) {
     for (int i = 0; i < 3; ++i) value[i] = TexelCoordinate(v[i]->u, texWidth);

@@ -26,7 +26,7 @@ struct Triangle {
   Edge edges[3];
   int64_t px[3], py[3];  // the snapped vertices, in 1/256 pixel
   int32_t yBegin, yEnd;  // rows that may hold pixels, clipped to the target
-  int32_t refX, refY;    // the reference pixel of every plane, near the covered area
+  int32_t refX, refY;    // the reference pixel of every plane
   // Texture coordinates in texels scaled by 65536, with the half-texel shift and the rounding
   // of the filter weight folded in (see raster_pixel.h).
   Plane s, t;
@@ -36,11 +36,23 @@ struct Triangle {
   uint32_t diffuse;  // the colour when constant
 };
 
+// The first whole pixel coordinate at or after a position in 1/256 pixel.
+inline int64_t CeilPixel(int64_t subpixels) { return -((-subpixels) >> 8); }
+
+// The reference pixel for the planes of triangles drawn together: the top-left whole pixel of
+// their bounding box, within the target. Sharing it lets the two halves of a quad get equal
+// planes, whose spans then join.
+struct RefPixel {
+  int32_t x, y;
+};
+RefPixel ReferencePixel(const Vertex* const* vertices, int count, int32_t width, int32_t height);
+
 // Sets up the triangle for a target of `width` x `height` and a texture of `texWidth` x
-// `texHeight` texels (zero without a texture). False when nothing can be drawn: off the target,
-// no area, a NaN or a coordinate outside the guard band of +-2^20 pixels.
+// `texHeight` texels (zero without a texture), its planes about `ref`. False when nothing can be
+// drawn: off the target, no area, a NaN or a coordinate outside the guard band of +-2^20 pixels.
 bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t width,
-                   int32_t height, int32_t texWidth, int32_t texHeight, Triangle* out);
+                   int32_t height, int32_t texWidth, int32_t texHeight, RefPixel ref,
+                   Triangle* out);
 
 // A plane's value at pixel (x, y), saturated to 32 bits.
 inline int32_t Eval(const Plane& p, const Triangle& tri, int32_t x, int32_t y) {

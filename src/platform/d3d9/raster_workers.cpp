@@ -26,7 +26,7 @@ WorkerPool::~WorkerPool() {
 Batch* WorkerPool::Acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (free_.empty() && batches_.size() < kMaxBatches) {
-    batches_.push_back(std::make_unique<Batch>());
+    batches_.push_back(std::make_unique<Batch>(count_));
     return batches_.back().get();
   }
   done_.wait(lock, [this] { return !free_.empty(); });
@@ -70,7 +70,7 @@ void WorkerPool::Run(unsigned worker) {
       if (next >= submitted_) return;  // stopping with nothing left
       batch = queue_[next - base_];
     }
-    DrawBatchBands(*batch, worker, count_, shade_);
+    DrawBatchBands(*batch, worker, shade_);
     ++next;
     if (batch->workersLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       {

@@ -12,3 +12,11 @@ BOOL CloseHandle(HANDLE handle) {
 
 DWORD GetLastError() { return gLastError; }
 void SetLastError(DWORD error) { gLastError = error; }
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  if (handle == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  return handle->Wait(milliseconds);
+}

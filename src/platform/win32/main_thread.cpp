@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -11,6 +12,11 @@ pid_t gMainThread = 0;
 std::atomic<void (*)(void*)> gJob{nullptr};
 std::atomic<void*> gJobContext{nullptr};
 std::atomic<bool> gJobPosted{false};
+// The threads parked in HandOffToMainThread (a few at most: the first one's job ends the
+// process).
+constexpr int kParkedSlots = 8;
+std::atomic<pid_t> gParked[kParkedSlots];
+std::atomic<int> gParkedCount{0};
 
 }  // namespace
 
@@ -19,6 +25,8 @@ void MarkMainThread() { gMainThread = gettid(); }
 bool IsMainThread() { return gettid() == gMainThread; }
 
 void HandOffToMainThread(void (*job)(void*), void* context) {
+  int slot = gParkedCount.fetch_add(1);
+  if (slot < kParkedSlots) gParked[slot].store(gettid());
   if (!gJobPosted.exchange(true)) {
     gJobContext.store(context);
     gJob.store(job);
@@ -29,4 +37,14 @@ void HandOffToMainThread(void (*job)(void*), void* context) {
 void RunHandedOffJob() {
   if (!IsMainThread()) return;
   if (auto* job = gJob.exchange(nullptr)) job(gJobContext.load());
+}
+
+int CurrentThreadId() { return gettid(); }
+
+bool HasHandedOff(int threadId) {
+  int count = std::min(gParkedCount.load(), kParkedSlots);
+  for (int i = 0; i < count; ++i) {
+    if (gParked[i].load() == threadId) return true;
+  }
+  return false;
 }

@@ -13,3 +13,9 @@ bool IsMainThread();
 
 // On the main thread: runs a job handed over, if any. Called by every pump, sleep and wait.
 void RunHandedOffJob();
+
+// The calling thread's id, as HasHandedOff takes it.
+int CurrentThreadId();
+// True once the thread has handed a job over: it will never run again, so whoever waits for
+// it to finish something must stop waiting.
+bool HasHandedOff(int threadId);

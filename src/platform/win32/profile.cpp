@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/win32/files.h"
 
 namespace {
 
@@ -35,9 +36,12 @@ std::string_view Unquote(std::string_view value) {
 
 std::optional<std::string> ReadFile(LPCSTR fileName) {
   if (!fileName) return std::nullopt;
-  std::ifstream file(fileName, std::ios::binary);
+  FILE* file = FileOpen(fileName, "rb");
   if (!file) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string text;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+  std::fclose(file);
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }

@@ -1,10 +1,10 @@
 #include "platform/win32/stock_object.h"
 
-struct HGDIOBJ__ {};
+#include "platform/win32/gdi_objects.h"
 
 namespace {
 
-HGDIOBJ__ gBlackBrush;
+HGDIOBJ__ gBlackBrush(GdiKind::Brush, true);
 
 }  // namespace
 

@@ -4,14 +4,13 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/focus_state.h"
+#include "platform/win32/gdi_objects.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/window_class_registry.h"
 #include "platform/win32/window_record.h"
-
-struct HDC__ {};
 
 namespace {
 

@@ -1,0 +1,45 @@
+#include "graphics/bitmap_decoder.h"
+
+#include <cstring>
+
+#include "host/datafile.h"
+#include "host/fatal.h"
+#include "platform/win32/files.h"
+
+ImageKind ImageKindOf(const char* name) {
+  char extension[MAX_PATH];
+  GetFileExtension(name, extension);
+  if (std::strcmp(extension, "png") == 0) return ImageKind::Png;
+  if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0) {
+    return ImageKind::Jpeg;
+  }
+  return ImageKind::None;
+}
+
+DecodeResult DecodeImage(ImageKind kind, FILE* stream, PixelSink& sink) {
+  return kind == ImageKind::Png ? DecodePng(stream, sink) : DecodeJpeg(stream, sink);
+}
+
+FILE* OpenImageFile(const char* path, uint32_t offset) {
+  FILE* file = FileOpen(path, "rb");
+  if (file && !FileSeek(file, offset)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+void ReportImageFailure(DecodeResult result, const char* name) {
+  switch (result) {
+    case DecodeResult::UnsupportedPng:
+      FatalError("対応していないpng形式ファイルです。:%s", name);
+    case DecodeResult::TooLarge:
+      FatalError("画像が大きすぎます(縦横とも%d以下にしてください)。:%s", kMaxImageSide, name);
+    case DecodeResult::OutOfMemory:
+      FatalError("画像を読み込むためのメモリが足りません。:%s", name);
+    case DecodeResult::Decoded:
+    case DecodeResult::Undecodable:
+      break;
+  }
+  FatalError("画像ファイルを読み込めませんでした。壊れているか、形式が違います。:%s", name);
+}

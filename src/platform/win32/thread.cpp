@@ -1,0 +1,62 @@
+#include "platform/win32/thread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/win32/main_thread.h"
+
+namespace {
+
+struct ThreadEnd {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool finished = false;
+};
+
+// Closing the handle leaves the thread running, as on Windows: the thread keeps its own
+// share of the end record.
+struct ThreadObject : KernelObject {
+  std::shared_ptr<ThreadEnd> end = std::make_shared<ThreadEnd>();
+  DWORD Wait(DWORD milliseconds) override;
+};
+
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+
+}  // namespace
+
+HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD,
+                    DWORD* threadId) {
+  auto* object = new ThreadObject;
+  try {
+    std::thread([start, parameter, end = object->end] {
+      start(parameter);
+      std::lock_guard<std::mutex> lock(end->mutex);
+      end->finished = true;
+      end->ended.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    delete object;
+    return nullptr;
+  }
+  if (threadId != nullptr) *threadId = 0;
+  return object;
+}
+
+DWORD ThreadObject::Wait(DWORD milliseconds) {
+  ThreadEnd& e = *end;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    RunHandedOffJob();
+    std::unique_lock<std::mutex> lock(e.mutex);
+    if (e.finished) return WAIT_OBJECT_0;
+    auto now = std::chrono::steady_clock::now();
+    if (milliseconds != INFINITE && now >= deadline) return WAIT_TIMEOUT;
+    auto until = now + kWaitSlice;
+    if (milliseconds != INFINITE && deadline < until) until = deadline;
+    e.ended.wait_until(lock, until, [&] { return e.finished; });
+  }
+}

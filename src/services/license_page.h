@@ -1,0 +1,16 @@
+// The page of licence notices shown in the user's browser.
+#pragma once
+
+#include <string>
+
+// Writes the page into the temporary folder when it is not there yet and asks the shell to
+// open it. Called by Game.license and by the window's Alt+L.
+void ShowLicensePage();
+
+// The page's path: "halvrin_license.html" in the temporary folder; false (and nothing
+// written to `path`) when it would not fit its MAX_PATH buffer.
+bool LicensePagePath(char* path, size_t size);
+
+// The bytes of the page as stored: the notices (which hold no character HTML would need
+// escaped) in a preformatted block, every line ending in a carriage return and a line feed.
+std::string LicensePageBytes();

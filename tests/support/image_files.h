@@ -1,0 +1,34 @@
+// PNG and JPEG files made by the tests themselves with libpng and libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PngSpec {
+  int width = 0;
+  int height = 0;
+  int colorType = 6;  // libpng's PNG_COLOR_TYPE_*
+  int bitDepth = 8;
+  bool interlaced = false;
+  std::vector<std::vector<uint8_t>> rows;  // packed samples as the file stores them
+  std::vector<uint8_t> palette;            // R, G, B per entry
+  std::vector<uint8_t> paletteAlpha;       // tRNS of a palette image
+  int transparentGray = -1;                // tRNS key of a grey image; -1 for none
+  std::vector<uint16_t> transparentRgb;    // tRNS key of an RGB image; empty for none
+};
+
+std::string EncodePng(const PngSpec& spec);
+
+// An 8-bit RGBA PNG of B, G, R, A pixels, as the program stores them.
+std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height);
+
+// components 3 (R, G, B samples) or 1 (grey); subsampled: 4:2:0 chroma, else 4:4:4.
+std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
+                       int quality, bool subsampled);
+
+// libjpeg's own decoding of a file to R, G, B samples with default settings.
+std::vector<uint8_t> DecodeJpegToRgb(const std::string& bytes, int* width, int* height);
+
+// Reads a PNG back as B, G, R, A pixels (0xAARRGGBB); empty when it is no 8-bit RGBA PNG.
+std::vector<uint32_t> DecodeRgbaPng(const std::string& bytes, int* width, int* height);
