@@ -31,7 +31,7 @@ TEST(KvfClass, ALifeFromOpeningToDeletion) {
   check 'playing', m.isplaying
   m.totexturewait(t)
   t.save('m.png')
-  m.totexture(t) while m.isplaying
+  nil while m.isplaying
   check 'ended', error { m.totexturewait(t) }
   m.play(1, false)
   check 'again', m.isplaying

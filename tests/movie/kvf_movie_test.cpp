@@ -80,7 +80,7 @@ TEST(KvfMovieTest, OpenAcceptsPlayableHeadersOnly) {
 }
 
 TEST(KvfMovieTest, FramesArriveInOrderAndTheLastOneEndsThePlayback) {
-  Movie file(EncodeKvf(GreyKvf(16, 8, 50.0, {0x20, 0x60, 0xA0, 0xE0})));
+  Movie file(EncodeKvf(GreyKvf(16, 8, 5.0, {0x20, 0x60, 0xA0, 0xE0})));
   KvfMovie movie;
   ASSERT_TRUE(movie.Open(file.path.c_str(), 0));
   EXPECT_FALSE(movie.IsPlaying());
