@@ -206,7 +206,7 @@ TEST(KvfMovieTest, DamagedFilesEndThePlaybackWithoutWritingOutsideTheFrame) {
 }
 
 TEST(KvfMovieTest, FramesOfAnotherSizeShowTheirOverlap) {
-  KvfBytes sizes = GreyKvf(8, 8, 500.0, {});
+  KvfBytes sizes = GreyKvf(8, 8, 5.0, {});
   sizes.frames = {SolidJpeg(40, 3, 100, 100, 100), SolidJpeg(2, 20, 200, 200, 200)};
   sizes.frameCount = 2;
   Movie file(EncodeKvf(sizes));
