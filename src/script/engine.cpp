@@ -23,6 +23,7 @@
 #include "services/database.h"
 #include "services/print_functions.h"
 #include "services/share_module.h"
+#include "text/font_class.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -67,6 +68,7 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterFontClass(gMrb);
   RegisterInputModule(gMrb);
   LoadPadConfig();
   RegisterTextureClass(gMrb);
