@@ -21,6 +21,7 @@
 #include "script/object_functions.h"
 #include "services/console.h"
 #include "services/database.h"
+#include "services/develop_module.h"
 #include "services/print_functions.h"
 #include "services/share_module.h"
 #include "text/font_class.h"
@@ -76,6 +77,7 @@ void RegisterRubyApi() {
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);
+  RegisterDevelopModule(gMrb);
 }
 
 void RunScript(const char* source, const char* name) {
