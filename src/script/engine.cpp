@@ -15,6 +15,7 @@
 #include "host/fatal.h"
 #include "input/input_module.h"
 #include "input/pad_config.h"
+#include "movie/kvf_class.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
@@ -74,6 +75,7 @@ void RegisterRubyApi() {
   LoadPadConfig();
   RegisterTextureClass(gMrb);
   RegisterSoundClass(gMrb);
+  RegisterKvfClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);

@@ -64,3 +64,13 @@ std::string SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
   for (int i = 0; i < width * height; ++i) samples.insert(samples.end(), {r, g, b});
   return EncodeJpeg(samples, width, height, 3, 95, false);
 }
+
+KvfBytes GreyKvf(int width, int height, double fps, const std::vector<uint8_t>& greys) {
+  KvfBytes movie;
+  movie.width = width;
+  movie.height = height;
+  movie.fps = fps;
+  movie.frameCount = static_cast<int32_t>(greys.size());
+  for (uint8_t g : greys) movie.frames.push_back(SolidJpeg(width, height, g, g, g));
+  return movie;
+}

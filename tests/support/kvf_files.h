@@ -22,3 +22,6 @@ bool ParseKvf(const std::string& bytes, KvfBytes* movie);
 
 // A JPEG of one colour (R, G, B) at quality 95 without chroma subsampling.
 std::string SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b);
+
+// A movie whose frames are each of one grey level, one frame per entry of `greys`.
+KvfBytes GreyKvf(int width, int height, double fps, const std::vector<uint8_t>& greys);
