@@ -83,7 +83,7 @@ TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
   TempDir folder;
   for (const FailureCase& c : FailureCases()) {
     std::string path = folder.Path() + "/" + c.name;
-    WriteBytes(path, c.bytes);
+    folder.Write(c.name, c.bytes);
     EXPECT_EXIT(
         {
           BecomeFatalErrorChild();
@@ -98,7 +98,7 @@ TEST(BitmapDeathTest, UndecodableImagesEndTheProgramNamingTheFile) {
 TEST(BitmapLoadTest, TheLargestSideAcceptedLoads) {
   TempDir folder;
   std::string path = folder.Path() + "/edge.png";
-  WriteBytes(path, EncodePng(WideGrey(16384)));
+  folder.Write("edge.png", EncodePng(WideGrey(16384)));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0));
   EXPECT_EQ(bitmap.width, 16384);

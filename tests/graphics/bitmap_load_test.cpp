@@ -94,7 +94,7 @@ TEST(BitmapLoadTest, PngOfEveryColourTypeAndDepthComesOutAsBgra) {
   TempDir folder;
   for (const PngCase& c : PngCases()) {
     std::string path = folder.Path() + "/image.png";
-    WriteBytes(path, EncodePng(c.spec));
+    folder.Write("image.png", EncodePng(c.spec));
     Bitmap bitmap;
     ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0)) << c.what;
     EXPECT_EQ(bitmap.width, c.spec.width) << c.what;
@@ -111,9 +111,9 @@ TEST(BitmapLoadTest, PngOfEveryColourTypeAndDepthComesOutAsBgra) {
 TEST(BitmapLoadTest, TheKindComesFromTheNameInAnyLetterCase) {
   TempDir folder;
   std::string png = folder.Path() + "/stored.bin";
-  WriteBytes(png, EncodeBgraPng({0x80FF0000}, 1, 1));
+  folder.Write("stored.bin", EncodeBgraPng({0x80FF0000}, 1, 1));
   std::string jpeg = folder.Path() + "/stored.dat";
-  WriteBytes(jpeg, EncodeJpeg(std::vector<uint8_t>(8 * 8 * 3, 0x80), 8, 8, 3, 90, false));
+  folder.Write("stored.dat", EncodeJpeg(std::vector<uint8_t>(8 * 8 * 3, 0x80), 8, 8, 3, 90, false));
 
   Bitmap bitmap;
   EXPECT_TRUE(bitmap.Load(png.c_str(), "PICTURE.PNG", 0, 0));
@@ -126,7 +126,7 @@ TEST(BitmapLoadTest, TheKindComesFromTheNameInAnyLetterCase) {
 TEST(BitmapLoadTest, NoImageKindOrNoFileLeavesTheOldImage) {
   TempDir folder;
   std::string png = folder.Path() + "/a.png";
-  WriteBytes(png, EncodeBgraPng({0x11223344, 0x55667788}, 2, 1));
+  folder.Write("a.png", EncodeBgraPng({0x11223344, 0x55667788}, 2, 1));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(png.c_str(), png.c_str(), 0, 0));
   HDC dc = bitmap.dc;
@@ -153,8 +153,8 @@ TEST(BitmapLoadTest, AnImageAtAnOffsetLoadsLikeTheSameImageAlone) {
   std::string alone = folder.Path() + "/alone";
   std::string packed = folder.Path() + "/packed";
   for (const auto& [bytes, name] : {std::pair{image, "x.png"}, std::pair{photo, "x.jpg"}}) {
-    WriteBytes(alone, bytes);
-    WriteBytes(packed, std::string(1000, 'z') + bytes + std::string(50, 'y'));
+    folder.Write("alone", bytes);
+    folder.Write("packed", std::string(1000, 'z') + bytes + std::string(50, 'y'));
     Bitmap plain, member;
     ASSERT_TRUE(plain.Load(alone.c_str(), name, 0, 0)) << name;
     ASSERT_TRUE(member.Load(packed.c_str(), name, 1000, static_cast<uint32_t>(bytes.size())));
@@ -176,7 +176,7 @@ TEST(BitmapLoadTest, Jpeg444IsLibjpegsDecodingToThePixel) {
   TempDir folder;
   std::string bytes = EncodeJpeg(Noise(19, 13), 19, 13, 3, 95, false);
   std::string path = folder.Path() + "/p.jpg";
-  WriteBytes(path, bytes);
+  folder.Write("p.jpg", bytes);
   int width = 0, height = 0;
   std::vector<uint8_t> reference = DecodeJpegToRgb(bytes, &width, &height);
 
@@ -205,7 +205,7 @@ TEST(BitmapLoadTest, Jpeg420OfASmoothPictureIsWithinTwoOfTheSource) {
   }
   TempDir folder;
   std::string path = folder.Path() + "/smooth.jpg";
-  WriteBytes(path, EncodeJpeg(source, kWidth, kHeight, 3, 100, true));
+  folder.Write("smooth.jpg", EncodeJpeg(source, kWidth, kHeight, 3, 100, true));
   Bitmap bitmap;
   ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0));
   for (int i = 0; i < kWidth * kHeight; ++i) {

@@ -106,7 +106,7 @@ TEST(BitmapTest, SavePngWritesEveryByteAlphaIncluded) {
   ASSERT_TRUE(bitmap.SavePng(path.c_str()));
 
   int width = 0, height = 0;
-  std::vector<uint32_t> saved = DecodeRgbaPng(ReadBytes(path), &width, &height);
+  std::vector<uint32_t> saved = DecodeRgbaPng(folder.Read("out.png"), &width, &height);
   ASSERT_EQ(width, 37);
   ASSERT_EQ(height, 21);
   for (int y = 0; y < 21; ++y) {

@@ -51,7 +51,8 @@ TEST_P(TextureObjectTest, SaveWritesTheRequestedAreaAlphaIncluded) {
   std::string path = folder.Path() + "/saved.png";
   ASSERT_TRUE(object->SavePng(path.c_str()));
   int width = 0, height = 0;
-  EXPECT_EQ(DecodeRgbaPng(ReadBytes(path), &width, &height), std::vector<uint32_t>(15, 0x7F10E020));
+  EXPECT_EQ(DecodeRgbaPng(folder.Read("saved.png"), &width, &height),
+            std::vector<uint32_t>(15, 0x7F10E020));
   EXPECT_EQ(width, 5);
   EXPECT_EQ(height, 3);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,3 @@ std::vector<uint8_t> DecodeJpegToRgb(const std::string& bytes, int* width, int* 
 
 // Reads a PNG back as B, G, R, A pixels (0xAARRGGBB); empty when it is no 8-bit RGBA PNG.
 std::vector<uint32_t> DecodeRgbaPng(const std::string& bytes, int* width, int* height);
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-std::string ReadBytes(const std::filesystem::path& path);
