@@ -28,6 +28,10 @@ class Bitmap {
   // Writes the image as an 8-bit RGBA PNG file. False when the file cannot be created or
   // completely written; no partial file is left then. An empty Bitmap ends the program.
   bool SavePng(const char* path) const;
+  // Encodes the R, G and B bytes as one baseline JPEG stream at the current position of the
+  // movie writer's file, with the writer's quality; returns the number of bytes written. A
+  // failure to encode or write ends the program.
+  int64_t WriteJpegFrame() const;
 
   HBITMAP hbitmap = nullptr;
   BITMAPINFOHEADER* header = nullptr;

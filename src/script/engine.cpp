@@ -15,14 +15,17 @@
 #include "host/fatal.h"
 #include "input/input_module.h"
 #include "input/pad_config.h"
+#include "movie/kvf_class.h"
 #include "rubyext/rubyext.h"
 #include "script/error_report.h"
 #include "script/game_module.h"
 #include "script/object_functions.h"
 #include "services/console.h"
 #include "services/database.h"
+#include "services/develop_module.h"
 #include "services/print_functions.h"
 #include "services/share_module.h"
+#include "text/font_class.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -67,13 +70,16 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterFontClass(gMrb);
   RegisterInputModule(gMrb);
   LoadPadConfig();
   RegisterTextureClass(gMrb);
   RegisterSoundClass(gMrb);
+  RegisterKvfClass(gMrb);
   RegisterDatabaseModule(gMrb);
   RegisterConsoleModule(gMrb);
   RegisterShareModule(gMrb);
+  RegisterDevelopModule(gMrb);
 }
 
 void RunScript(const char* source, const char* name) {

@@ -3,6 +3,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/window.h"
+#include "services/license_page.h"
 #include "window/fullscreen.h"
 #include "window/fullscreen_geometry.h"
 #include "window/window_state.h"
@@ -14,7 +15,7 @@ constexpr WPARAM kAltEnter = 0x0D;
 
 void OnSysChar(const WindowCommands& commands, WPARAM character) {
   if (character == kAltL) {
-    if (commands.showLicensePage) commands.showLicensePage();
+    commands.showLicensePage();
   } else if (character == kAltEnter) {
     if (gFullscreen) {
       commands.leaveFullscreen();
@@ -26,8 +27,8 @@ void OnSysChar(const WindowCommands& commands, WPARAM character) {
 
 int AskToQuit(HWND window) { return MessageBoxA(window, "終了しますか？", "終了確認", MB_YESNO); }
 
-// The notices page joins when the program has one.
-const WindowCommands kGameWindowCommands{EnterFullscreen, LeaveFullscreen, nullptr, AskToQuit};
+const WindowCommands kGameWindowCommands{EnterFullscreen, LeaveFullscreen, ShowLicensePage,
+                                         AskToQuit};
 
 }  // namespace
 

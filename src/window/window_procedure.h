@@ -8,7 +8,7 @@
 struct WindowCommands {
   void (*enterFullscreen)();
   void (*leaveFullscreen)();
-  void (*showLicensePage)();  // null: Alt+L does nothing
+  void (*showLicensePage)();
   // Asks the player whether to quit; the message box's answer.
   int (*askToQuit)(HWND window);
 };

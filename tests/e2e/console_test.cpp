@@ -54,6 +54,13 @@ TEST(Console, PrintedStringsAreShownInUtf8) {
             kQuietBanner + "日本語\n1\na\nb\n\nx\n1あ値42です\n");
 }
 
+TEST(Console, TextLongerThanTheOutputBufferKeepsItsCharactersWhole) {
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "あ";
+  EXPECT_EQ(OutputOf("Console.open(true)\nuputs 'a' + 'あ' * 5000\n"),
+            kQuietBanner + "a" + many + "\n");
+}
+
 TEST(Console, ReadlineGivesTypedLinesInUtf8WithoutTheirLineEnds) {
   std::string script = "Console.open(true)\n6.times { uputs '[' + Console.readline + ']' }\n";
   EXPECT_EQ(OutputOf(script, "abc\n\n日本語\r\nno end"),

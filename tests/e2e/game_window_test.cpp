@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -46,9 +45,8 @@ end
 Game.window(160, 120)
 )",
                                0);
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(texts, match, std::regex("frames ([0-9]+)"))) << texts;
-  int frames = std::stoi(match[1]);
+  ASSERT_EQ(texts.rfind("frames ", 0), 0u) << texts;
+  int frames = std::stoi(texts.substr(7));
   EXPECT_GE(frames, 55);
   EXPECT_LE(frames, 65);
 }

@@ -47,8 +47,8 @@ TEST_P(Coverage, QuadsFollowTheTopLeftRuleInEveryWindingAndTopology) {
   for (const RectCase& c : cases) {
     const std::array<uint32_t, 4> one = {kOne, kOne, kOne, kOne};
     Quad q = MakeQuad(c.x0, c.y0, c.x1, c.y1, 0, 0, 1, 1, one);
-    // The opposite winding of both triangles.
-    Quad mirrored = MakeQuad(c.x1, c.y1, c.x0, c.y0, 0, 0, 1, 1, one);
+    // Mirrored left to right: both triangles wound the other way, cut along the other diagonal.
+    Quad mirrored = MakeQuad(c.x1, c.y0, c.x0, c.y1, 0, 0, 1, 1, one);
     for (const Quad* quad : {&q, &mirrored}) {
       auto list = AsList(*quad);
       for (bool strip : {true, false}) {
@@ -72,17 +72,21 @@ TEST_P(Coverage, QuadsFollowTheTopLeftRuleInEveryWindingAndTopology) {
 }
 
 TEST_P(Coverage, EdgesThroughPixelCentresBelongToTopAndLeftEdgesOnly) {
-  // The two halves of a 4 x 4 square split along the anti-diagonal through pixel centres.
-  const Vertex upper[] = {V(0, 0), V(4, 0), V(0, 4)};
-  const Vertex lower[] = {V(4, 0), V(4, 4), V(0, 4)};
-  Image a(6, 6), b(6, 6);
-  Draw(a, Topology::TriangleList, upper, 1);
-  Draw(b, Topology::TriangleList, lower, 1);
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 6; ++x) {
-      bool square = x < 4 && y < 4;
-      EXPECT_EQ(Count(a, x, y), square && x + y < 4 ? 1 : 0) << x << "," << y;
-      EXPECT_EQ(Count(b, x, y), square && x + y >= 4 ? 1 : 0) << x << "," << y;
+  // The two halves of a 4 x 4 square split along the anti-diagonal through pixel centres, each
+  // in both windings.
+  const Vertex halves[][3] = {{V(0, 0), V(4, 0), V(0, 4)},
+                              {V(0, 0), V(0, 4), V(4, 0)},
+                              {V(4, 0), V(4, 4), V(0, 4)},
+                              {V(4, 0), V(0, 4), V(4, 4)}};
+  for (int h = 0; h < 4; ++h) {
+    bool upper = h < 2;
+    Image target(6, 6);
+    Draw(target, Topology::TriangleList, halves[h], 1);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        bool square = x < 4 && y < 4, inside = square && (upper ? x + y < 4 : x + y >= 4);
+        EXPECT_EQ(Count(target, x, y), inside ? 1 : 0) << h << ": " << x << "," << y;
+      }
     }
   }
 }

@@ -97,6 +97,20 @@ TEST_F(ShareChannel, NamesTooLongOrMappingsImpossibleFail) {
   EXPECT_EQ(a.createdMutex, nullptr);
 }
 
+TEST_F(ShareChannel, TheLongestNamesWorkAndStayApart) {
+  std::string one(253, 'n'), other = std::string(252, 'n') + "o", japanese;
+  while (japanese.size() + 3 <= 253) japanese += "名";
+  ASSERT_TRUE(CreateSharedChannel(a, one.c_str(), 16));
+  ASSERT_TRUE(CreateSharedChannel(b, other.c_str(), 16));
+  WriteSharedChannel(a, "one");
+  WriteSharedChannel(b, "other");
+  EXPECT_EQ(Read(a), "one");
+  EXPECT_EQ(Read(b), "other");
+  DeleteSharedChannel(b);
+  ASSERT_TRUE(CreateSharedChannel(b, japanese.c_str(), 16));
+  EXPECT_EQ(Read(b), "");
+}
+
 TEST_F(ShareChannel, AFailedOpenClosesTheChannelOpenBefore) {
   ASSERT_TRUE(CreateSharedChannel(a, "before", 16));
   ASSERT_TRUE(OpenSharedChannel(b, "before"));

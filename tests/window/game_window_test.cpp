@@ -14,6 +14,7 @@
 #include "graphics/draw_caches.h"
 #include "platform/d3d9/test_hooks.h"
 #include "platform/win32/focus.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/sdl_window.h"
 #include "platform/win32/window.h"
 #include "script/engine.h"
@@ -21,6 +22,7 @@
 #include "window/device_state.h"
 #include "window/frame.h"
 #include "window/fullscreen.h"
+#include "window/window_fixture.h"
 #include "window/window_handle.h"
 #include "window/window_shutdown.h"
 #include "window/window_state.h"
@@ -47,6 +49,9 @@ class GameWindowTest : public testing::Test {
     ReleaseGameWindow();
     DestroyWindow(window);
     gHwnd = nullptr;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
     gFullscreen = false;
     gQuitRequested = false;
     mrb_close(gMrb);
@@ -155,9 +160,9 @@ TEST_F(GameWindowTest, ResetWaitsOutALostDevice) {
   EXPECT_NE(gDevice->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
 }
 
-// Each raises SIGTERM once per test process: the handler then gives way to the default action.
 TEST_F(GameWindowTest, QuitBeforeTheResetReleasesNothing) {
   IDirect3DSurface9* target = gRenderTarget;
+  SignalHandlerKeeper keeper(SIGTERM);
   ASSERT_EQ(raise(SIGTERM), 0);
   ResetDevice();
   EXPECT_TRUE(gQuitRequested);
@@ -166,6 +171,7 @@ TEST_F(GameWindowTest, QuitBeforeTheResetReleasesNothing) {
 
 TEST_F(GameWindowTest, QuitWhileTheDeviceIsLostLeavesNothingToDrawWith) {
   d3d9test::LoseDevice(gDevice, 1000000);
+  SignalHandlerKeeper keeper(SIGTERM);
   // The window is destroyed once the reset has let go of the render target and waits.
   std::thread killer([] {
     while (std::atomic_ref<IDirect3DSurface9*>(gRenderTarget).load() != nullptr) {

@@ -38,8 +38,11 @@ class IconTest : public WindowTest {
 
 TEST_F(IconTest, PngBesideTheExecutableIsTheIcon) {
   WritePng(folder_ / "game.png", 32, 32);
-  EXPECT_NE(ExtractIconA(nullptr, exe_.c_str(), 0), nullptr);
+  HICON icon = ExtractIconA(nullptr, exe_.c_str(), 0);
+  EXPECT_NE(icon, nullptr);
+  EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_EQ(ExtractIconA(nullptr, exe_.c_str(), 1), nullptr) << "there is only one icon";
+  EXPECT_FALSE(DestroyIcon(LoadCursorA(nullptr, IDC_ARROW)));
 }
 
 TEST_F(IconTest, NoReadablePngNoIcon) {

@@ -6,10 +6,11 @@ namespace {
 
 class QuitSignalTest : public WindowTest, public testing::WithParamInterface<int> {};
 
-// Each signal is raised once per test process: the handler gives way to the default action
-// after it has run, so that a second signal ends a stuck program.
+// The handler gives way to the default action after it has run, so that a second signal ends
+// a stuck program.
 TEST_P(QuitSignalTest, SignalBecomesWmDestroyOfTheWindow) {
   HWND window = MakeWindow(0, 0, 64, 64);
+  SignalHandlerKeeper keeper(GetParam());
   ASSERT_EQ(raise(GetParam()), 0);
   PumpAll();
   auto destroyed = Received(WM_DESTROY);

@@ -8,7 +8,7 @@
 #include "platform/d3d9/test_hooks.h"
 #include "window/device_state.h"
 #include "window/presentation.h"
-#include "window_fixture.h"
+#include "window/window_fixture.h"
 
 namespace {
 

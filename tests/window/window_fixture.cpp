@@ -37,7 +37,6 @@ void WindowTest::PumpAll() {
     GetMessageA(&message, nullptr, 0, 0);
     TranslateMessage(&message);
     DispatchMessageA(&message);
-    if (message.message == WM_QUIT) break;
   }
 }
 
@@ -68,3 +67,9 @@ void PushWindowEvent(HWND window, Uint8 kind) {
   event.window.windowID = SDL_GetWindowID(SdlWindowFromHwnd(window));
   SDL_PushEvent(&event);
 }
+
+SignalHandlerKeeper::SignalHandlerKeeper(int signal) : signal_(signal) {
+  sigaction(signal, nullptr, &saved_);
+}
+
+SignalHandlerKeeper::~SignalHandlerKeeper() { sigaction(signal_, &saved_, nullptr); }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
@@ -35,6 +36,18 @@ class WindowTest : public testing::Test {
  private:
   static LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   std::vector<HWND> windows_;
+};
+
+// The quit handler of a signal gives way to the default action once it has run; this puts it
+// back afterwards, so that the next test of the process can raise the signal again.
+class SignalHandlerKeeper {
+ public:
+  explicit SignalHandlerKeeper(int signal);
+  ~SignalHandlerKeeper();
+
+ private:
+  int signal_;
+  struct sigaction saved_;
 };
 
 // Puts an event on SDL's queue as the video driver would.

@@ -29,11 +29,6 @@ HANDLE ConsoleInput() {
   return handle;
 }
 
-HANDLE ConsoleOutput() {
-  static HANDLE handle = new ConsoleHandle;
-  return handle;
-}
-
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Bytes up to the last complete CP932 character.
@@ -171,7 +166,6 @@ BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
 
 HANDLE GetStdHandle(DWORD which) {
   if (which == STD_INPUT_HANDLE) return ConsoleInput();
-  if (which == STD_OUTPUT_HANDLE) return ConsoleOutput();
   SetLastError(ERROR_INVALID_HANDLE);
   return INVALID_HANDLE_VALUE;
 }

@@ -26,8 +26,8 @@ using PHANDLER_ROUTINE = BOOL (*)(DWORD controlType);
 BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
 
 constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
-constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
-// The console's input or output; the handles are the process's own and are never closed.
+// The console's input (the only standard handle the program asks for); the handle is the
+// process's own and is never closed.
 HANDLE GetStdHandle(DWORD which);
 
 constexpr DWORD ENABLE_PROCESSED_INPUT = 0x1;

@@ -52,6 +52,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 BOOL DeleteObject(HGDIOBJ object) {
   if (!object) return FALSE;
   if (object->stock) return TRUE;
+  if (object->InUse()) return FALSE;
   if (object->kind == GdiKind::Bitmap && static_cast<HBITMAP>(object)->selectedInto) return FALSE;
   delete object;
   return TRUE;

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "platform/win32/font_handle.h"
 #include "platform/win32/gdi_objects.h"
 
 namespace {
@@ -24,6 +25,7 @@ HDC CreateCompatibleDC(HDC compatibleWith) {
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
   if (!dc->bitmap->stock) dc->bitmap->selectedInto = nullptr;
+  DeselectFont(dc);
   delete dc;
   return TRUE;
 }
@@ -33,6 +35,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   switch (object->kind) {
     case GdiKind::Bitmap:
       return SelectBitmap(dc, static_cast<HBITMAP>(object));
+    case GdiKind::Font:
+      return SelectFont(dc, static_cast<HFONT>(object));
     case GdiKind::Brush:
       break;
   }

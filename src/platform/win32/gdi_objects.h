@@ -4,15 +4,19 @@
 
 #include <cstdint>
 
+#include "platform/win32/font.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/gdi_text.h"
 
-enum class GdiKind : uint8_t { Brush, Bitmap };
+enum class GdiKind : uint8_t { Brush, Bitmap, Font };
 
 struct HGDIOBJ__ {
   HGDIOBJ__(GdiKind objectKind, bool isStock) : kind(objectKind), stock(isStock) {}
   virtual ~HGDIOBJ__() = default;
   HGDIOBJ__(const HGDIOBJ__&) = delete;
   HGDIOBJ__& operator=(const HGDIOBJ__&) = delete;
+  // Objects a context still holds cannot be deleted.
+  virtual bool InUse() const { return false; }
 
   const GdiKind kind;
   // Shared by every thread and never changed or deleted.
@@ -35,4 +39,8 @@ HBITMAP StockPlaceholderBitmap();
 
 struct HDC__ {
   HBITMAP bitmap = StockPlaceholderBitmap();
+  // Text state (platform/win32/font_handle.h, gdi_text.h); a null font is the stock one.
+  HFONT font = nullptr;
+  COLORREF textColor = 0;
+  int bkMode = OPAQUE;
 };

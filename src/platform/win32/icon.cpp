@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,19 +10,27 @@
 #include "platform/win32/window_class_registry.h"
 
 struct HICON__ {
-  SDL_Surface* surface;
+  HICON__() = default;
+  HICON__(const HICON__&) = delete;
+  HICON__& operator=(const HICON__&) = delete;
+  ~HICON__() { SDL_FreeSurface(surface); }
+
+  SDL_Surface* surface = nullptr;
   std::vector<png_byte> pixels;
 };
 
 namespace {
 
 // The one cursor there is: SDL shows the system's arrow unless told otherwise.
-HICON__ gArrowCursor{nullptr, {}};
+HICON__ gArrowCursor;
+
+// Icons live until DestroyIcon or the end of the process.
+std::vector<std::unique_ptr<HICON__>> gIcons;
 
 // Larger pictures are no icons; refusing them keeps a stray file from costing much memory.
 constexpr png_uint_32 kMaxIconSide = 1024;
 
-HICON LoadPngIcon(const std::string& path) {
+std::unique_ptr<HICON__> LoadPngIcon(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
@@ -30,19 +40,16 @@ HICON LoadPngIcon(const std::string& path) {
     return nullptr;
   }
   image.format = PNG_FORMAT_RGBA;
-  auto* icon = new HICON__{nullptr, std::vector<png_byte>(PNG_IMAGE_SIZE(image))};
+  auto icon = std::make_unique<HICON__>();
+  icon->pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, icon->pixels.data(), 0, nullptr)) {
     png_image_free(&image);
-    delete icon;
     return nullptr;
   }
   icon->surface = SDL_CreateRGBSurfaceWithFormatFrom(
       icon->pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
       static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
-  if (icon->surface == nullptr) {
-    delete icon;
-    return nullptr;
-  }
+  if (icon->surface == nullptr) return nullptr;
   return icon;
 }
 
@@ -50,7 +57,19 @@ HICON LoadPngIcon(const std::string& path) {
 
 HICON ExtractIconA(HINSTANCE, LPCSTR exePath, UINT index) {
   if (exePath == nullptr || index != 0) return nullptr;
-  return LoadPngIcon(std::string(exePath) + ".png");
+  std::unique_ptr<HICON__> icon = LoadPngIcon(std::string(exePath) + ".png");
+  if (icon == nullptr) return nullptr;
+  gIcons.push_back(std::move(icon));
+  return gIcons.back().get();
+}
+
+BOOL DestroyIcon(HICON icon) {
+  auto it =
+      std::find_if(gIcons.begin(), gIcons.end(),
+                   [icon](const std::unique_ptr<HICON__>& held) { return held.get() == icon; });
+  if (it == gIcons.end()) return FALSE;
+  gIcons.erase(it);
+  return TRUE;
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,5 +44,18 @@ std::string NamedObjectFileName(const char* name) {
       out += hex;
     }
   }
-  return out.empty() ? "%" : out;
+  if (out.empty()) return "%";
+  // A file name has at most 255 bytes. A longer one keeps its start and gets the hash of
+  // the whole name; "~" never comes out of the escaping, so it cannot meet a short name.
+  constexpr size_t kLongest = 200, kKept = 160;
+  if (out.size() <= kLongest) return out;
+  uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    a = (a ^ *p) * 0x100000001b3ull;
+    b = (b ^ *p) * 0x100000001b3ull + 1;
+  }
+  char hash[40];
+  std::snprintf(hash, sizeof hash, "~%016llx%016llx", static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b));
+  return out.substr(0, kKept) + hash;
 }

@@ -11,5 +11,6 @@ bool EnsurePrivateDirectory(const std::string& path);
 const std::string& NamedObjectDirectory();
 
 // The escaped file name standing for a kernel object's name: any byte except letters,
-// digits, '.', '-' and '_' becomes %XX, so no name can reach outside the folder.
+// digits, '.', '-' and '_' becomes %XX, so no name can reach outside the folder. Names too
+// long for a file name are shortened and made unique by a hash of the whole name.
 std::string NamedObjectFileName(const char* name);

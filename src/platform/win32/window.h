@@ -84,6 +84,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 // The window icon of an executable: a PNG named like the executable with ".png" appended,
 // beside it. Null when there is none (or it cannot be read, or `index` is not 0).
 HICON ExtractIconA(HINSTANCE instance, LPCSTR exePath, UINT index);
+// Only for icons from ExtractIconA, and not while a window class still uses the icon.
+BOOL DestroyIcon(HICON icon);
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,

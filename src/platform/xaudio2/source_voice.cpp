@@ -157,6 +157,7 @@ void SourceVoice::ReadFrame(float* frame) {
 }
 
 void SourceVoice::Render(std::unique_lock<std::mutex>& lock, float* out, int frames) {
+  if (!running_) return;  // a stopped voice takes no part in the pass
   UINT32 required = BytesRequired(frames);
   RunCallback(lock, [&](IXAudio2VoiceCallback* c) { c->OnVoiceProcessingPassStart(required); });
   const int outChannels = mixer_.Channels();

@@ -1,0 +1,175 @@
+// The Develop tools in the real program: the command line, archives and movies from folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/game_folder.h"
+#include "support/image_files.h"
+#include "support/kvf_files.h"
+
+namespace {
+
+const std::string kQuietBanner =
+    std::string(39, '-') + "\n-- Halvrin コンソール\n" + std::string(39, '-') + "\n\n";
+
+std::string Progress(const std::string& name) {
+  return "ファイル\"" + name + "\"を処理しています。\n";
+}
+
+// A w x h picture: the left half opaque (R, G, B) = (200, 40, 90), the right half transparent.
+std::string HalfTransparentPng(int width, int height) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(x < width / 2 ? 0xFFC8285A : 0x00FFFFFF);
+  }
+  return EncodeBgraPng(pixels, width, height);
+}
+
+TEST(DevelopModule, CommandLineWords) {
+  GameFolder game;
+  game.Write("data/root.rb", R"(Console.open(true)
+words = Develop.getcommandline(1, 2)
+uputs words.size, words.join("|")
+)");
+  RunOptions options;
+  options.args = {"one", "two words", "tab\there", "\"quoted\""};
+  GameRun run = game.Run(options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kQuietBanner + "4\none|two words|tab\there|quoted\n");
+}
+
+TEST(DevelopModule, ArchiveOfAFolderAndTheFolderWeAreIn) {
+  GameFolder game;
+  game.Write("src/a.txt", "alpha");
+  game.Write("src/sub/b.txt", "beta");
+  game.Write("data/root.rb", R"(Develop.rvk("out.rvk", "src")
+File.open("after", "w") { |f| f.write("here") }
+)");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(game.Exists("src/out.rvk"));
+  // The current folder is the one from before the call.
+  EXPECT_EQ(game.Read("after"), "here");
+}
+
+TEST(DevelopModule, JpegMovieCopiesTheFilesInByteOrder) {
+  GameFolder game;
+  std::string one = SolidJpeg(16, 8, 10, 20, 30);
+  std::string ten = SolidJpeg(32, 32, 40, 50, 60);
+  std::string two = SolidJpeg(8, 8, 70, 80, 90);
+  game.Write("img/2.jpg", two);
+  game.Write("img/10.JPEG", ten);
+  game.Write("img/1.jpeg", one);
+  game.Write("img/notes.txt", "not a frame");
+  std::filesystem::create_directory(game.PathOf("img/folder.jpg"));
+  game.Write("data/root.rb", R"(Console.open(true)
+uputs Develop.kvfjpeg("movie.kvf", "img", 24.0).inspect
+)");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            kQuietBanner + Progress("1.jpeg") + Progress("10.JPEG") + Progress("2.jpg") + "nil\n");
+  KvfBytes movie;
+  ASSERT_TRUE(ParseKvf(game.Read("img/movie.kvf"), &movie));
+  EXPECT_EQ(movie.width, 16);
+  EXPECT_EQ(movie.height, 8);
+  EXPECT_EQ(movie.fps, 24.0);
+  EXPECT_EQ(movie.frameCount, 3);
+  EXPECT_EQ(movie.frames, (std::vector<std::string>{one, ten, two}));
+}
+
+TEST(DevelopModule, UpperCaseSortsBeforeLowerCase) {
+  GameFolder game;
+  std::string upper = SolidJpeg(8, 8, 1, 1, 1);
+  std::string lower = SolidJpeg(8, 8, 2, 2, 2);
+  game.Write("img/a.jpg", lower);
+  game.Write("img/B.jpg", upper);
+  game.Write("data/root.rb", "Develop.kvfjpeg('m.kvf', 'img', 30)\n");
+  EXPECT_EQ(game.Run().status, 0);
+  KvfBytes movie;
+  ASSERT_TRUE(ParseKvf(game.Read("img/m.kvf"), &movie));
+  EXPECT_EQ(movie.frames, (std::vector<std::string>{upper, lower}));
+}
+
+TEST(DevelopModule, PngMovieCarriesColourAndAlphaSideBySide) {
+  GameFolder game;
+  game.Write("png/b.png", HalfTransparentPng(32, 16));
+  game.Write("png/a.png", HalfTransparentPng(32, 16));
+  game.Write("data/root.rb", "Develop.kvfpng('../alpha.kvf', 'png', 15.0, 100)\n");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  KvfBytes movie;
+  ASSERT_TRUE(ParseKvf(game.Read("alpha.kvf"), &movie));
+  EXPECT_EQ(movie.width, 64);
+  EXPECT_EQ(movie.height, 16);
+  EXPECT_EQ(movie.frameCount, 2);
+  ASSERT_EQ(movie.frames.size(), 2u);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb = DecodeJpegToRgb(movie.frames[0], &w, &h);
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 16);
+  auto at = [&](int x, int c) { return static_cast<int>(rgb[(8 * 64 + x) * 3 + c]); };
+  // Colour on the left, transparent as black; alpha on the right, opaque as white.
+  struct Probe {
+    int x;
+    int r, g, b;
+  };
+  for (Probe p :
+       {Probe{4, 200, 40, 90}, Probe{27, 0, 0, 0}, Probe{36, 255, 255, 255}, Probe{60, 0, 0, 0}}) {
+    EXPECT_NEAR(at(p.x, 0), p.r, 12) << p.x;
+    EXPECT_NEAR(at(p.x, 1), p.g, 12) << p.x;
+    EXPECT_NEAR(at(p.x, 2), p.b, 12) << p.x;
+  }
+}
+
+TEST(DevelopModule, NoImagesWritesNothingButTheFolderIsEntered) {
+  GameFolder game;
+  std::string frame = SolidJpeg(8, 8, 5, 5, 5);
+  game.Write("jpegs/only.jpg", frame);
+  game.Write("jpegs/old.kvf", "untouched");
+  game.Write("data/root.rb", R"(Console.open(true)
+uputs Develop.kvfpng("old.kvf", "jpegs", 30.0, 90).inspect
+uputs Develop.kvfjpeg("moved.kvf", "no such folder", 30.0).inspect
+)");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kQuietBanner + "nil\n" + Progress("only.jpg") + "nil\n");
+  EXPECT_EQ(game.Read("jpegs/old.kvf"), "untouched");
+  KvfBytes movie;
+  ASSERT_TRUE(ParseKvf(game.Read("jpegs/moved.kvf"), &movie));
+  EXPECT_EQ(movie.frames, std::vector<std::string>{frame});
+}
+
+TEST(DevelopModule, PngOfAnotherSizeStopsAfterItsProgressLine) {
+  GameFolder game;
+  game.Write("png/1.png", HalfTransparentPng(8, 8));
+  game.Write("png/2.png", HalfTransparentPng(10, 8));
+  game.Write("data/root.rb", "Console.open(true)\nDevelop.kvfpng('m.kvf', 'png', 30.0, 80)\n");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.output, kQuietBanner + Progress("1.png") + Progress("2.png"));
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0]["text"],
+            "KVFに変換しようとしている画像にサイズが違うものが混じっています");
+}
+
+TEST(DevelopModule, WrongArgumentsAreScriptErrors) {
+  GameFolder game;
+  game.Write("data/root.rb", R"(Console.open(true)
+[-> { Develop.rvk("a") }, -> { Develop.kvfjpeg("a", "b", "c") },
+ -> { Develop.kvfpng("a", "b", 1.0, 2**40) }].each do |call|
+  begin
+    call.call
+  rescue => e
+    uputs e.class
+  end
+end
+)");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kQuietBanner + "ArgumentError\nTypeError\nRangeError\n");
+}
+
+}  // namespace

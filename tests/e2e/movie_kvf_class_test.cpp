@@ -1,0 +1,92 @@
+// The KVF class in a running game: movies played into textures, loose and from archives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/texture_game.h"
+#include "support/kvf_files.h"
+
+namespace {
+
+std::string GreyMovie(int width, int height, double fps, const std::vector<uint8_t>& greys) {
+  return EncodeKvf(GreyKvf(width, height, fps, greys));
+}
+
+TEST(KvfClass, ALifeFromOpeningToDeletion) {
+  GameFolder game;
+  game.Write("data/m.kvf", GreyMovie(16, 8, 20.0, {0x40, 0x40, 0x40}));
+  game.Write("data/p.png", EncodeBgraPng({0xFF000000}, 1, 1));
+  game.Write("00.rvk", Archive({{"movies\\a.kvf", GreyMovie(4, 4, 30.0, {0xC0, 0xC0})}}));
+  EXPECT_EQ(
+      Findings(game, R"(
+  def error; yield; 'none'; rescue => e; "#{e.class}: #{e.message}"; end
+  m = KVF.new('m.kvf')
+  t = Texture.new(16, 8)
+  check 'size', [m.getwidth, m.getheight, m.isplaying]
+  check 'wrong size', error { m.totexture(Texture.new(8, 8)) }
+  check 'not playing', error { m.totexture(t) }
+  check 'not a texture', error { m.totexture('t') }
+  m.play(false, nil)
+  check 'playing', m.isplaying
+  m.totexturewait(t)
+  t.save('m.png')
+  nil while m.isplaying
+  check 'ended', error { m.totexturewait(t) }
+  m.play(1, false)
+  check 'again', m.isplaying
+  m.delete
+  m.delete
+  check 'deleted', [m.isplaying, m.getwidth, m.getheight]
+  p = KVF.new('p.png')
+  check 'png', [p.getwidth, p.getheight, p.isplaying]
+  check 'png copy', error { p.totexture(t) }
+  a = KVF.new('Movies/A.kvf')
+  u = Texture.new(4, 4)
+  a.play(true, false)
+  a.totexturewait(u)
+  u.save('a.png')
+  check 'looping', a.isplaying
+)"),
+      "size=[16, 8, false]\n"
+      "wrong size=RuntimeError: テクスチャサイズとムービーの不整合です。: Texture=8 8,movie=16 8\n"
+      "not playing=RuntimeError: ムービーテクスチャはまだ再生されていません。\n"
+      "not a texture=TypeError: wrong argument type String (expected Data)\n"
+      "playing=true\n"
+      "ended=RuntimeError: ムービーテクスチャはまだ再生されていません。\n"
+      "again=true\n"
+      "deleted=[false, 16, 8]\n"
+      "png=[0, 0, false]\n"
+      "png copy=RuntimeError: テクスチャサイズとムービーの不整合です。: Texture=16 8,movie=0 0\n"
+      "looping=true\n");
+  for (const auto& [name, grey] : {std::pair{"m.png", 0x40u}, std::pair{"a.png", 0xC0u}}) {
+    SavedPicture picture = Saved(game, name);
+    ASSERT_FALSE(picture.pixels.empty()) << name;
+    EXPECT_NEAR(static_cast<int>(picture.pixels[0] & 0xFF), static_cast<int>(grey), 3) << name;
+    EXPECT_EQ(picture.pixels[0] >> 24, 0xFFu) << name;
+  }
+}
+
+TEST(KvfClass, PlayingWithoutADecoderAndMissingFilesEndTheGame) {
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"m = KVF.new('m.kvf'); m.delete; m.play(false, false)",
+            "デコーダが初期化されずに再生されました。"},
+           {"KVF.new('p.png').play(true, true)", "デコーダが初期化されずに再生されました。"},
+           {"KVF.new('none.kvf')", "ファイル\"none.kvf\"が見つかりません。"},
+       }) {
+    GameFolder game;
+    game.Write("data/m.kvf", GreyMovie(8, 8, 30.0, {1}));
+    game.Write("data/p.png", EncodeBgraPng({0xFF000000}, 1, 1));
+    game.Write("data/root.rb", GameScript(c.body));
+    GameRun run = game.Run();
+    EXPECT_EQ(run.status, 255) << c.body;
+    ASSERT_EQ(run.boxes.size(), 1u) << c.body;
+    EXPECT_EQ(run.boxes[0]["text"], c.message);
+  }
+}
+
+}  // namespace
