@@ -25,6 +25,7 @@
 #include "services/develop_module.h"
 #include "services/print_functions.h"
 #include "services/share_module.h"
+#include "text/font_class.h"
 
 mrb_state* gMrb = nullptr;
 
@@ -69,6 +70,7 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterFontClass(gMrb);
   RegisterInputModule(gMrb);
   LoadPadConfig();
   RegisterTextureClass(gMrb);
