@@ -94,6 +94,11 @@ u.play(true)
 u.fadeout(150)
 wait_until('the fade-out ends') { !u.isplaying }
 check Sound.allocate.isplaying == false, 'an object without a record'
+check u.dup.isplaying == false, 'a copy has no record'
+u.load('a.ogg')
+u.play(true)
+u.send(:initialize)
+check !u.isplaying, 'initialize again replaces the record'
 exit(0)
 )"));
 }
