@@ -5,6 +5,7 @@
 
 #include "support/game_folder.h"
 #include "support/ogg_writer.h"
+#include "texture_game.h"
 
 namespace {
 
@@ -155,6 +156,21 @@ wait_until('the end') { !s.isplaying }
 s.load('a.ogg')
 s.play(true)
 Game.sleep(300)
+exit(0)
+)"));
+}
+
+TEST(Sound, AMemberOfAnArchivePlaysWithinItsBytes) {
+  GameFolder game;
+  game.Write("00.rvk", Archive({{"first.txt", "not a sound"},
+                                {"se\\a.ogg", ShortOgg()},
+                                {"last.txt", "OggS and more bytes after the member"}}));
+  ExpectCleanExit(RunScript(game, R"(
+s = Sound.new
+s.load('SE/A.ogg')
+s.play(false)
+check s.isplaying, 'playing'
+wait_until('the end') { !s.isplaying }
 exit(0)
 )"));
 }
