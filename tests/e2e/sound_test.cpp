@@ -5,6 +5,7 @@
 
 #include "support/game_folder.h"
 #include "support/ogg_writer.h"
+#include "texture_game.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ u.play(true)
 u.fadeout(150)
 wait_until('the fade-out ends') { !u.isplaying }
 check Sound.allocate.isplaying == false, 'an object without a record'
+check u.dup.isplaying == false, 'a copy has no record'
+u.load('a.ogg')
+u.play(true)
+u.send(:initialize)
+check !u.isplaying, 'initialize again replaces the record'
 exit(0)
 )"));
 }
@@ -150,6 +156,21 @@ wait_until('the end') { !s.isplaying }
 s.load('a.ogg')
 s.play(true)
 Game.sleep(300)
+exit(0)
+)"));
+}
+
+TEST(Sound, AMemberOfAnArchivePlaysWithinItsBytes) {
+  GameFolder game;
+  game.Write("00.rvk", Archive({{"first.txt", "not a sound"},
+                                {"se\\a.ogg", ShortOgg()},
+                                {"last.txt", "OggS and more bytes after the member"}}));
+  ExpectCleanExit(RunScript(game, R"(
+s = Sound.new
+s.load('SE/A.ogg')
+s.play(false)
+check s.isplaying, 'playing'
+wait_until('the end') { !s.isplaying }
 exit(0)
 )"));
 }
