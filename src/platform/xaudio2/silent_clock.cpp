@@ -20,8 +20,16 @@ class SilentClock final : public AudioOutput {
   SilentClock(int channels, int sampleRate) : AudioOutput(channels, sampleRate) {}
 
   void Write(const float*, int count, const std::atomic<bool>&) override {
-    if (framesWritten_ == 0) origin_ = Now();
+    if (!started_) {
+      origin_ = Now();
+      started_ = true;
+    }
     framesWritten_ += count;
+    // Whole seconds move into the origin, so the product below stays small for ever.
+    if (framesWritten_ >= SampleRate()) {
+      origin_ += 1000000000;
+      framesWritten_ -= SampleRate();
+    }
     int64_t due = origin_ + framesWritten_ * 1000000000 / SampleRate();
     int64_t now = Now();
     if (now - due > kMaxLagNanoseconds) {
@@ -34,6 +42,7 @@ class SilentClock final : public AudioOutput {
   }
 
  private:
+  bool started_ = false;
   int64_t origin_ = 0;
   int64_t framesWritten_ = 0;
 };
