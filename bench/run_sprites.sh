@@ -19,7 +19,7 @@ cp "$root/bench/sprites_game/root.rb" "$game/data/root.rb"
 echo "measuring the engine (takes a minute or so)..." >&2
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$game" timeout 600 ./halvrin \
   >"$game/halvrin.log" 2>&1) || true
-engine=$(cat "$game/sprites.txt" 2>/dev/null || echo "failed (see nothing written)")
+engine=$(cat "$game/sprites.txt" 2>/dev/null || echo "failed: halvrin wrote no result")
 
 echo "measuring SDL2's renderers..." >&2
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -35,6 +35,7 @@ opengl=$(line opengl); software=$(line software)
 printf '\nSprites per frame at 60 fps, 640 x 480, 32 x 32 textured and alpha-blended\n'
 printf 'threads (nproc): %s\n\n' "$(nproc)"
 printf '| %-44s | %s\n' "renderer" "largest N"
+printf '|%s|%s\n' "----------------------------------------------" "----------"
 printf '| %-44s | %s\n' "halvrin (Draw mode 0, software rasterizer)" "$engine"
 printf '| %-44s | %s\n' "SDL2 renderer \"opengl\" (Xvfb)" "${opengl:-unavailable (no output)}"
 printf '| %-44s | %s\n' "SDL2 renderer \"software\" (Xvfb)" "${software:-unavailable (no output)}"
