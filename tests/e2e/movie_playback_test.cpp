@@ -100,4 +100,14 @@ TEST(MoviePlayback, FilesThatCannotBePlayedEndTheGame) {
   }
 }
 
+TEST(MoviePlayback, BeforeTheWindowThereIsNothingToPlayOn) {
+  GameFolder game;
+  game.Write("data/m.kvf", EncodeKvf(GreyKvf(8, 8, 30.0, {1})));
+  game.Write("data/root.rb", "Game.movie('m.kvf', false)\n");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 255);
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0]["text"], "ウィンドウがまだ作成されていません！");
+}
+
 }  // namespace
