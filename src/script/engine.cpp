@@ -11,6 +11,7 @@
 
 #include "audio/sound_class.h"
 #include "graphics/texture_class.h"
+#include "graphics/draw_module.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
 #include "input/input_module.h"
@@ -70,7 +71,9 @@ void RegisterRubyApi() {
   RegisterObjectFunctions(gMrb);
   RegisterPrintFunctions(gMrb);
   RegisterGameModule(gMrb);
+  RegisterDrawModule(gMrb);
   RegisterFontClass(gMrb);
+  DefineDrawConstants(gMrb);
   RegisterInputModule(gMrb);
   LoadPadConfig();
   RegisterTextureClass(gMrb);

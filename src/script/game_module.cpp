@@ -3,6 +3,7 @@
 #include "host/app_paths.h"
 #include "host/codepage.h"
 #include "host/shutdown.h"
+#include "movie/movie_player.h"
 #include "platform/win32/files.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/shell.h"
@@ -107,6 +108,16 @@ mrb_value Game_sleep(mrb_state* mrb, mrb_value) {
   return mrb_nil_value();
 }
 
+// file, skippable, and a volume that is 1.0 when absent.
+mrb_value Game_movie(mrb_state* mrb, mrb_value) {
+  const char* name = nullptr;
+  mrb_value skippable;
+  mrb_float volume = 1.0;
+  mrb_get_args(mrb, "zo|f", &name, &skippable, &volume);
+  PlayMovie(name, mrb_test(skippable), static_cast<float>(volume));
+  return mrb_nil_value();
+}
+
 }  // namespace
 
 void RegisterGameModule(mrb_state* mrb) {
@@ -127,6 +138,7 @@ void RegisterGameModule(mrb_state* mrb) {
       {"license", Game_license},
       {"gettimer", Game_gettimer},
       {"sleep", Game_sleep},
+      {"movie", Game_movie},
   };
   RClass* game = mrb_define_module(mrb, "Game");
   for (const Function& function : kFunctions) {

@@ -60,10 +60,11 @@ TextureObject* TextureArgument(mrb_state* mrb, mrb_value value) {
 }
 
 mrb_value Font_initialize(mrb_state* mrb, mrb_value self) {
-  FontObject* record = AttachNewRecord(mrb, self);
+  AttachNewRecord(mrb, self);
   mrb_int cellWidth = 0, height = 0, weight = 0;
   const char* face = nullptr;
   mrb_int count = mrb_get_args(mrb, "ii|iz", &cellWidth, &height, &weight, &face);
+  FontObject* record = Record(mrb, self);
   const int32_t width32 = ToInt32(mrb, cellWidth);
   const int32_t height32 = ToInt32(mrb, height);
   const int32_t weight32 = count >= 3 ? ToInt32(mrb, weight) : 0;
@@ -87,11 +88,11 @@ mrb_value Font_delete(mrb_state* mrb, mrb_value self) {
 }
 
 mrb_value Font_put(mrb_state* mrb, mrb_value self) {
-  FontObject* record = Record(mrb, self);
   mrb_value textureValue = mrb_nil_value();
   const char* utf8 = nullptr;
   mrb_int x = 0, y = 0;
   mrb_get_args(mrb, "ozii", &textureValue, &utf8, &x, &y);
+  FontObject* record = Record(mrb, self);
   TextureObject* texture = TextureArgument(mrb, textureValue);
   const int32_t x32 = ToInt32(mrb, x);
   const int32_t y32 = ToInt32(mrb, y);
@@ -150,11 +151,11 @@ int32_t OffsetValue(mrb_state* mrb, mrb_value value) {
 }
 
 mrb_value Font_style(mrb_state* mrb, mrb_value self) {
-  FontObject* record = Record(mrb, self);
   mrb_int style = 0;
   mrb_value values[4] = {mrb_nil_value(), mrb_nil_value(), mrb_nil_value(), mrb_nil_value()};
   const mrb_int count =
       mrb_get_args(mrb, "io|ooo", &style, &values[0], &values[1], &values[2], &values[3]);
+  FontObject* record = Record(mrb, self);
   record->style = ToInt32(mrb, style);
   if (record->style < FontObject::kNormal || record->style > FontObject::kFancy) {
     return mrb_nil_value();
@@ -163,17 +164,21 @@ mrb_value Font_style(mrb_state* mrb, mrb_value self) {
   if (count != 1 + shape.colors + (shape.offsets ? 2 : 0)) ScriptError("%s", shape.countError);
   // Every value is converted before any is stored, so a value that cannot be converted
   // leaves the settings as they were.
-  uint32_t colors[3] = {record->color1, record->color2, record->color3};
+  uint32_t colors[3] = {};
   for (int i = 0; i < shape.colors; ++i) colors[i] = ColorValue(mrb, values[i]);
+  int32_t dx = 0, dy = 0;
   if (shape.offsets) {
-    const int32_t dx = OffsetValue(mrb, values[2]);
-    const int32_t dy = OffsetValue(mrb, values[3]);
+    dx = OffsetValue(mrb, values[2]);
+    dy = OffsetValue(mrb, values[3]);
+  }
+  // The conversions ran script code, which may have given the receiver a new record.
+  record = Record(mrb, self);
+  if (shape.offsets) {
     record->shadowDx = dx;
     record->shadowDy = dy;
   }
-  record->color1 = colors[0];
-  record->color2 = colors[1];
-  record->color3 = colors[2];
+  uint32_t* fields[3] = {&record->color1, &record->color2, &record->color3};
+  for (int i = 0; i < shape.colors; ++i) *fields[i] = colors[i];
   return mrb_nil_value();
 }
 
@@ -187,9 +192,9 @@ mrb_value Font_getheight(mrb_state* mrb, mrb_value self) {
 
 // Loads a gaiji or icon image; a name of another kind than png, jpg or jpeg keeps the old one.
 void LoadImage(mrb_state* mrb, mrb_value self, Bitmap FontObject::*image, const char* missing) {
-  FontObject* record = Record(mrb, self);
   const char* name = nullptr;
   mrb_get_args(mrb, "z", &name);
+  FontObject* record = Record(mrb, self);
   char path[260];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) FatalError(missing, name);

@@ -1,6 +1,7 @@
 #include "window/frame.h"
 
 #include "graphics/draw_caches.h"
+#include "graphics/draw_state.h"
 #include "host/fatal.h"
 #include "input/update_input.h"
 #include "window/device_state.h"
@@ -18,6 +19,7 @@ void BeginFrame() {
   gBlendModeCache = kBlendModeUnknown;
   gDevice->SetFVF(kScreenVertexFvf);
   UpdateInput();
+  ResetDrawState();
   gBoundTexture = nullptr;
 }
 

@@ -118,6 +118,27 @@ TEST(FontPut, EachStyleDrawsItsPasses) {
   EXPECT_EQ(Saved(game, "unknown.png").pixels, std::vector<uint32_t>(64 * 48, 0x12345678));
 }
 
+TEST(FontPut, AnOutlineOneTexelTooWideStopsInItsThirdPass) {
+  GameFolder game;
+  EXPECT_EQ(Findings(game, R"(
+  f = Font.new(16, 16)
+  f.style(Font::OUTLINE, 0xFFFFFF, 0x0000FF)
+  t = Texture.new(33, 18)
+  t.fill(0)
+  begin; f.put(t, '■■', 0, 0); rescue RuntimeError => e; check 'third pass', e.message; end
+  t.save('outline.png')
+)"),
+            "third pass=テクスチャの外にフォントを書こうとしました。\n");
+  SavedPicture picture = Saved(game, "outline.png");
+  auto blue = [](uint32_t t) { return t != 0 && (t & 0xFFFFFF) == 0x0000FF; };
+  TexelCount drawn = CountTexels(picture, 0, 0, 33, 16, blue);
+  EXPECT_GT(drawn.inside, 100) << "the passes at (0, 0) and (1, 0)";
+  EXPECT_EQ(drawn.outside, 0) << "no pass one row down";
+  EXPECT_GT(CountTexels(picture, 18, 0, 33, 16, blue).inside, 0) << "their second cells";
+  auto white = [](uint32_t t) { return t != 0 && (t & 0xFFFFFF) == 0xFFFFFF; };
+  EXPECT_EQ(CountTexels(picture, 0, 0, 0, 0, white).outside, 0) << "the text's pass never ran";
+}
+
 TEST(FontPut, GaijiCellsAreMasksAndIconCellsPictures) {
   GameFolder game;
   // Gaiji cells of 4 x 4: cell 0 black, cell 1 white. Icon cell 0: red, opaque.

@@ -87,6 +87,10 @@ TEST(FontScript, StyleCountsAndArgumentRules) {
   check 'odd cells', [Font.new(0, 0).put(t, 'abc', 0, 0), Font.new(-8, 8).put(t, 'abc', 4, 4),
                       Font.new(8, -8).put(t, 'ab', 0, 0)]
   check 'reinitialize', tried { f.send(:initialize, 4, 5); [f.getwidth, f.getheight] }
+  sneaky = Object.new
+  def sneaky.to_f; $font.send(:initialize, 4, 4); 255.0; end
+  $font = Font.new(8, 8)
+  check 'colour that renews the font', [$font.style(Font::NORMAL, sneaky), $font.getwidth]
 )"),
       "outline count=RuntimeError: "
       "フォントパラメータのエラーです。OUTLINEには2つの引数が必要です。\n"
@@ -109,7 +113,8 @@ TEST(FontScript, StyleCountsAndArgumentRules) {
       "delete twice=[nil, nil]\n"
       "deleted font draws=2\n"
       "odd cells=[3, 3, 2]\n"
-      "reinitialize=[4, 5]\n");
+      "reinitialize=[4, 5]\n"
+      "colour that renews the font=[nil, 4]\n");
   // The outline in the fresh object's black, around the white text.
   auto black = [](uint32_t t) { return (t & 0xFFFFFF) == 0 && t >> 24 != 0; };
   EXPECT_GT(CountTexels(Saved(game, "outline.png"), 0, 0, 10, 10, black).inside, 0);

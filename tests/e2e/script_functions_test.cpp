@@ -25,7 +25,7 @@ TEST(ScriptFunctions, LoadTextReadsInTextModeFromFilesAndArchives) {
              "a\r\nb\r\n\x1A"
              "after");
   std::string member = "one\r\ntwo";
-  game.Write("00.rvk", std::string("\x13\0\0\0\"m.txt\"\x08\0\0\0e", 19) + member + "tail");
+  game.Write("00.rvk", std::string("\x10\0\0\0\"m.txt\"\x08\0\0\0e", 16) + member + "tail");
   EXPECT_EQ(Findings(game,
                      "check 'crlf', loadtext('crlf.txt')\n"
                      "check 'member', loadtext('M.TXT')\n"

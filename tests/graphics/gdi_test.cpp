@@ -46,6 +46,7 @@ TEST(GdiTest, DibSectionRefusesWhatItDoesNotMake) {
       {Header(4, 0), "no height"},
       {Header(-4, -4), "negative width"},
       {Header(INT32_MAX, INT32_MIN + 1), "more bytes than memory can address"},
+      {Header(16384, -32768), "2 GiB"},
   };
   for (const auto& c : cases) {
     void* bits = reinterpret_cast<void*>(1);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/dshow.h"
 #include "platform/xaudio2.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct ComClass {
 };
 const ComClass kComClasses[] = {
     {&CLSID_XAudio2, CreateXAudio2Object},
+    {&CLSID_FilterGraph, CreateFilterGraphObject},
 };
 
 }  // namespace

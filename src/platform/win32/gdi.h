@@ -49,9 +49,9 @@ HDC CreateCompatibleDC(HDC compatibleWith);
 BOOL DeleteDC(HDC dc);
 
 // Only 32-bit BI_RGB images with top-down rows (negative biHeight) and no section handle are
-// made. The pixels are zero, B, G, R, A per pixel, with a stride of width x 4 bytes. Null, and
-// *bits null, when the header asks for something else or the memory cannot be had. Only the
-// header is read: `info` may point to a lone BITMAPINFOHEADER.
+// made, of less than 2 GiB. The pixels are zero, B, G, R, A per pixel, with a stride of
+// width x 4 bytes. Null, and *bits null, when the header asks for something else or the memory
+// cannot be had. Only the header is read: `info` may point to a lone BITMAPINFOHEADER.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr WORD kBitsPerPixel = 32;
+// The pixel memory of one section stays below 2 GiB, whose size a 32-bit header can state.
+constexpr uint64_t kMaxSectionBytes = INT32_MAX;
 
 bool IsSupportedHeader(const BITMAPINFOHEADER& header) {
   return header.biSize >= sizeof(BITMAPINFOHEADER) && header.biWidth > 0 && header.biHeight < 0 &&
@@ -34,7 +36,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   int64_t width = header.biWidth;
   int64_t height = -static_cast<int64_t>(header.biHeight);
   uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
-  if (bytes > SIZE_MAX) return nullptr;
+  if (bytes > kMaxSectionBytes) return nullptr;
   auto* memory = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
   if (!memory) return nullptr;
   auto* bitmap = new (std::nothrow)
