@@ -2,6 +2,8 @@
 // does them, measured as the share of one core that one second of sound costs.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,22 +20,19 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kStreams = 32;
 
-// A looping three-second stereo stream at 44.1 kHz, written once.
-std::string StreamFile() {
-  static const std::string path = [] {
-    std::string p = "/tmp/halvrin_bench_stream_" + std::to_string(getpid()) + ".ogg";
-    std::string bytes = EncodeOgg(TestSignal(3 * kRate, 2), 2, kRate);
-    FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return p;
-  }();
+// A three-second stereo stream at 44.1 kHz in a temporary file.
+std::string WriteStreamFile() {
+  std::string path = "/tmp/halvrin_bench_stream_" + std::to_string(getpid()) + ".ogg";
+  std::string bytes = EncodeOgg(TestSignal(3 * kRate, 2), 2, kRate);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
   return path;
 }
 
 void BM_Streams(benchmark::State& state) {
   const int streams = static_cast<int>(state.range(0));
-  std::string path = StreamFile();
+  std::string path = WriteStreamFile();
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   XAudio2UseManualRendering(true);
   CoCreateInstance(CLSID_XAudio2, nullptr, CLSCTX_INPROC_SERVER, IID_IXAudio2,
@@ -47,6 +46,7 @@ void BM_Streams(benchmark::State& state) {
       playing.back()->Open(path.c_str(), 0, 0);
       playing.back()->StartPlayback(1.0f / streams, true);
     }
+    std::remove(path.c_str());  // the streams keep the file open
     std::vector<float> mix(static_cast<size_t>(kRate / 100) * 2);
     for (auto _ : state) {
       // One second of sound, pass by pass.

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -38,6 +39,22 @@ bool HasFamily(FcPattern* font, const std::string& family) {
 // fontconfig's configuration is loaded once, and its calls are serialised: older versions are
 // not safe to call from several threads at once.
 std::mutex gFontconfigLock;
+bool gFontconfigReady = false;
+
+// Gives fontconfig's caches back at exit, so that leak checkers see only the program's own.
+void FinishFontconfig() {
+  std::lock_guard<std::mutex> hold(gFontconfigLock);
+  FcFini();
+  gFontconfigReady = false;
+}
+
+bool StartFontconfig() {
+  if (gFontconfigReady) return true;
+  if (!FcInit()) return false;
+  std::atexit(FinishFontconfig);
+  gFontconfigReady = true;
+  return true;
+}
 
 }  // namespace
 
@@ -51,7 +68,7 @@ std::string FamilyForFaceName(const std::string& faceName) {
 
 bool FindFontFile(const std::string& family, FontLocation* location) {
   std::lock_guard<std::mutex> hold(gFontconfigLock);
-  if (!FcInit()) return false;
+  if (!StartFontconfig()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
