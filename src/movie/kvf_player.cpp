@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sound_object.h"
+#include "graphics/blend_mode.h"
 #include "graphics/texture_object.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
@@ -26,15 +27,17 @@ std::string CompanionTrackName(const char* name) {
 }
 
 void DrawMovieFrame(const TextureObject& texture, const KvfMovie& movie) {
-  MovieVertex quad[4];
+  ScreenVertex quad[4];
   MovieQuad(CurrentMovieScreen(), static_cast<float>(movie.width) / texture.allocatedWidth,
             static_cast<float>(movie.height) / texture.allocatedHeight, quad);
   gDevice->BeginScene();
   gDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   gStateBlock2D->Apply();
+  SetBlendMode(kBlendModeDefault);
   gDevice->SetFVF(kScreenVertexFvf);
+  // Not recorded in gBoundTexture: the frame start after the movie forgets the caches.
   gDevice->SetTexture(0, texture.texture);
-  gDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(MovieVertex));
+  gDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
   gDevice->EndScene();
 }
 

@@ -15,7 +15,7 @@ void PictureOrigin(const MovieScreen& screen, int32_t* left, int32_t* top) {
 
 }  // namespace
 
-void MovieQuad(const MovieScreen& screen, float uMax, float vMax, MovieVertex quad[4]) {
+void MovieQuad(const MovieScreen& screen, float uMax, float vMax, ScreenVertex quad[4]) {
   int32_t left, top;
   PictureOrigin(screen, &left, &top);
   float l = static_cast<float>(left) - 0.5f;

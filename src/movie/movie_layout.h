@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "graphics/screen_vertex.h"
+
 // The game picture on the screen: the game size in a window, the letterboxed viewport
 // centred on the display in full screen.
 struct MovieScreen {
@@ -13,16 +15,9 @@ struct MovieScreen {
   int32_t viewportWidth, viewportHeight;
 };
 
-// Pre-transformed vertex with colour and one texture coordinate pair (28 bytes).
-struct MovieVertex {
-  float x, y, z, rhw;
-  uint32_t diffuse;
-  float u, v;
-};
-
 // The movie quad as a triangle strip: top-left, top-right, bottom-left, bottom-right.
 // uMax and vMax are the movie's share of the texture's allocated size.
-void MovieQuad(const MovieScreen& screen, float uMax, float vMax, MovieVertex quad[4]);
+void MovieQuad(const MovieScreen& screen, float uMax, float vMax, ScreenVertex quad[4]);
 
 struct VideoPlacement {
   int32_t left, top, width, height;

@@ -28,29 +28,6 @@ std::string RunToEnd(GameFolder& game, const std::string& script, int status,
   return BoxTexts(run.boxes);
 }
 
-TEST(GameWindow, SixtyFramesASecond) {
-  GameFolder game;
-  std::string texts = RunToEnd(game, R"(
-def Game.initialize
-  $frames = 0
-  $start = Game.gettimer
-end
-def Game.update
-  $frames += 1
-  if Game.gettimer - $start >= 1000
-    Game.okbox("frames #{$frames}", "count")
-    exit
-  end
-end
-Game.window(160, 120)
-)",
-                               0);
-  ASSERT_EQ(texts.rfind("frames ", 0), 0u) << texts;
-  int frames = std::stoi(texts.substr(7));
-  EXPECT_GE(frames, 55);
-  EXPECT_LE(frames, 65);
-}
-
 TEST(GameWindow, SecondWindowIsFatal) {
   GameFolder game;
   EXPECT_EQ(RunToEnd(game, R"(

@@ -22,7 +22,7 @@ TEST(MovieLayoutTest, TheQuadCoversTheGamePicture) {
       {{true, 320, 240, 1001, 750, 1000, 749}, -0.5f, -0.5f, 999.5f, 748.5f},
   };
   for (const Case& c : cases) {
-    MovieVertex quad[4];
+    ScreenVertex quad[4];
     MovieQuad(c.screen, 0.625f, 0.5f, quad);
     EXPECT_EQ(quad[0].x, c.l);
     EXPECT_EQ(quad[0].y, c.t);
@@ -35,7 +35,7 @@ TEST(MovieLayoutTest, TheQuadCoversTheGamePicture) {
     EXPECT_EQ(quad[3].u, 0.625f);
     EXPECT_EQ(quad[3].v, 0.5f);
     EXPECT_EQ(quad[0].u, 0.0f);
-    for (const MovieVertex& v : quad) {
+    for (const ScreenVertex& v : quad) {
       EXPECT_EQ(v.z, 0.0f);
       EXPECT_EQ(v.rhw, 1.0f);
       EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
@@ -46,7 +46,7 @@ TEST(MovieLayoutTest, TheQuadCoversTheGamePicture) {
     EXPECT_EQ(placement.width, static_cast<int32_t>(c.r - c.l));
     EXPECT_EQ(placement.height, static_cast<int32_t>(c.b - c.t));
   }
-  static_assert(sizeof(MovieVertex) == 28);
+  static_assert(sizeof(ScreenVertex) == 28);
 }
 
 TEST(MovieLayoutTest, VolumeInHundredthsOfADecibel) {

@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/sdl_window.h"
 
 namespace {
@@ -119,8 +122,21 @@ int ShowSdlBox(HWND owner, const std::string& text, const std::string& caption, 
       data.buttons = ok;
   }
   int answer = 0;
-  if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) return 0;
-  return answer;
+  int result = -1;
+  if (data.window == nullptr) {
+    result = SDL_ShowMessageBox(&data, &answer);
+  } else {
+    // The box waits on a thread of its own while the owner keeps handling its messages, as
+    // an owned box's modal loop does.
+    std::atomic<bool> done{false};
+    std::thread box([&] {
+      result = SDL_ShowMessageBox(&data, &answer);
+      done = true;
+    });
+    RunModalLoop(owner, [&] { return done.load(); });
+    box.join();
+  }
+  return result != 0 || answer <= 0 ? 0 : answer;
 }
 
 void LogBox(const std::string& caption, const std::string& text, UINT type, int answer) {
