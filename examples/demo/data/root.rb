@@ -1,5 +1,7 @@
 # The bundled demo: a scrolling tiled background and sprites in the three blend modes, one of
-# them turning. Alt+Enter switches to full screen and back.
+# them turning; a square moved by pad 0 or the keyboard (WASD or the arrows, as pad.ini maps
+# them; Z or button A turns it red) and a marker following the mouse. Alt+Enter switches to
+# full screen and back.
 
 def Game.initialize
   Game.caption("Halvrin demo")
@@ -8,7 +10,27 @@ def Game.initialize
   $tile.fill(0xFF203050)
   $dot = Texture.new(16, 16)
   $dot.fill(0xFFFFFFFF)
+  $player = Texture.new(24, 24)
+  $player.fill(0xFFFFFFFF)
+  $px, $py = 308, 228
   $frames = 0
+end
+
+# Moves the square with the pad's combined direction and keeps it on the picture.
+def move_player
+  $px = [[$px + 4 * Input.getpad(0, Input::VX), 0].max, Game.getwidth - 24].min
+  $py = [[$py + 4 * Input.getpad(0, Input::VY), 0].max, Game.getheight - 24].min
+  Draw.blend(Draw::DEFAULT)
+  Draw.to($px, $py)
+  Draw.color(*[Input.getpad(0, Input::A) == 1 ? 0xFFFF3030 : 0xFFFFFFFF] * 4)
+  Draw.put($player)
+end
+
+def draw_mouse_marker
+  Draw.blend(Draw::ADD)
+  Draw.to(Input.getmouse(Input::MX) - 8, Input.getmouse(Input::MY) - 8)
+  Draw.color(*[Input.getmouse(Input::ML) == 1 ? 0xFF40FF40 : 0xFF808080] * 4)
+  Draw.put($dot)
 end
 
 def Game.update
@@ -32,6 +54,9 @@ def Game.update
     Draw.from(0, 0, 16, 16)
     Draw.put($dot)
   end
+
+  move_player
+  draw_mouse_marker
 end
 
 def Game.finalize
