@@ -79,21 +79,21 @@ struct FatalCase {
 };
 
 std::string Png16Bit() {
-  PngSpec spec;
-  spec.width = spec.height = 2;
-  spec.colorType = 6;
-  spec.bitDepth = 16;
-  spec.rows = std::vector<std::vector<uint8_t>>(2, std::vector<uint8_t>(16, 0x40));
-  return EncodePng(spec);
+  PngSpec image;
+  image.width = image.height = 2;
+  image.colorType = 6;
+  image.bitDepth = 16;
+  image.rows = std::vector<std::vector<uint8_t>>(2, std::vector<uint8_t>(16, 0x40));
+  return EncodePng(image);
 }
 
 std::string PngInterlaced() {
-  PngSpec spec;
-  spec.width = spec.height = 4;
-  spec.colorType = 2;
-  spec.interlaced = true;
-  spec.rows = std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 0x40));
-  return EncodePng(spec);
+  PngSpec image;
+  image.width = image.height = 4;
+  image.colorType = 2;
+  image.interlaced = true;
+  image.rows = std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 0x40));
+  return EncodePng(image);
 }
 
 std::string CutJpeg() {

@@ -24,33 +24,33 @@ std::string Rgb(int width, int height, bool subsampled) {
 }
 
 PngSpec SixteenBit() {
-  PngSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.colorType = 2;
-  spec.bitDepth = 16;
-  spec.rows = {std::vector<uint8_t>(12, 0x7F)};
-  return spec;
+  PngSpec image;
+  image.width = 2;
+  image.height = 1;
+  image.colorType = 2;
+  image.bitDepth = 16;
+  image.rows = {std::vector<uint8_t>(12, 0x7F)};
+  return image;
 }
 
 PngSpec Interlaced() {
-  PngSpec spec;
-  spec.width = 3;
-  spec.height = 3;
-  spec.colorType = 0;
-  spec.interlaced = true;
-  spec.rows = std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(3, 0x20));
-  return spec;
+  PngSpec image;
+  image.width = 3;
+  image.height = 3;
+  image.colorType = 0;
+  image.interlaced = true;
+  image.rows = std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(3, 0x20));
+  return image;
 }
 
 PngSpec WideGrey(int width) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = 1;
-  spec.colorType = 0;
-  spec.bitDepth = 1;
-  spec.rows = {std::vector<uint8_t>((width + 7) / 8, 0)};
-  return spec;
+  PngSpec image;
+  image.width = width;
+  image.height = 1;
+  image.colorType = 0;
+  image.bitDepth = 1;
+  image.rows = {std::vector<uint8_t>((width + 7) / 8, 0)};
+  return image;
 }
 
 struct FailureCase {

@@ -20,34 +20,34 @@ std::vector<uint32_t> Pixels(const Bitmap& bitmap) {
 
 struct PngCase {
   const char* what;
-  PngSpec spec;
+  PngSpec image;
   std::vector<uint32_t> expected;  // 0xAARRGGBB
 };
 
 PngSpec Spec(int width, int colorType, int bitDepth, std::vector<uint8_t> row) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = 1;
-  spec.colorType = colorType;
-  spec.bitDepth = bitDepth;
-  spec.rows = {std::move(row)};
-  return spec;
+  PngSpec image;
+  image.width = width;
+  image.height = 1;
+  image.colorType = colorType;
+  image.bitDepth = bitDepth;
+  image.rows = {std::move(row)};
+  return image;
 }
 
-PngSpec WithPalette(PngSpec spec, std::vector<uint8_t> palette, std::vector<uint8_t> alpha = {}) {
-  spec.palette = std::move(palette);
-  spec.paletteAlpha = std::move(alpha);
-  return spec;
+PngSpec WithPalette(PngSpec image, std::vector<uint8_t> palette, std::vector<uint8_t> alpha = {}) {
+  image.palette = std::move(palette);
+  image.paletteAlpha = std::move(alpha);
+  return image;
 }
 
-PngSpec WithGrayKey(PngSpec spec, int key) {
-  spec.transparentGray = key;
-  return spec;
+PngSpec WithGrayKey(PngSpec image, int key) {
+  image.transparentGray = key;
+  return image;
 }
 
-PngSpec WithRgbKey(PngSpec spec, std::vector<uint16_t> key) {
-  spec.transparentRgb = std::move(key);
-  return spec;
+PngSpec WithRgbKey(PngSpec image, std::vector<uint16_t> key) {
+  image.transparentRgb = std::move(key);
+  return image;
 }
 
 // Colour types: 0 grey, 2 RGB, 3 palette, 4 grey with alpha, 6 RGB with alpha.
@@ -94,10 +94,10 @@ TEST(BitmapLoadTest, PngOfEveryColourTypeAndDepthComesOutAsBgra) {
   TempDir folder;
   for (const PngCase& c : PngCases()) {
     std::string path = folder.Path() + "/image.png";
-    folder.Write("image.png", EncodePng(c.spec));
+    folder.Write("image.png", EncodePng(c.image));
     Bitmap bitmap;
     ASSERT_TRUE(bitmap.Load(path.c_str(), path.c_str(), 0, 0)) << c.what;
-    EXPECT_EQ(bitmap.width, c.spec.width) << c.what;
+    EXPECT_EQ(bitmap.width, c.image.width) << c.what;
     EXPECT_EQ(bitmap.height, 1) << c.what;
     std::vector<uint32_t> pixels = Pixels(bitmap);
     ASSERT_EQ(pixels.size(), c.expected.size()) << c.what;

@@ -17,48 +17,48 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-std::string EncodePng(const PngSpec& spec) {
+std::string EncodePng(const PngSpec& image) {
   std::string out;
   std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (size_t i = 0; i + 2 < image.palette.size(); i += 3) {
+    palette.push_back({image.palette[i], image.palette[i + 1], image.palette[i + 2]});
   }
   png_color_16 key{};
-  if (spec.transparentGray >= 0) key.gray = static_cast<png_uint_16>(spec.transparentGray);
-  if (spec.transparentRgb.size() == 3) {
-    key.red = spec.transparentRgb[0];
-    key.green = spec.transparentRgb[1];
-    key.blue = spec.transparentRgb[2];
+  if (image.transparentGray >= 0) key.gray = static_cast<png_uint_16>(image.transparentGray);
+  if (image.transparentRgb.size() == 3) {
+    key.red = image.transparentRgb[0];
+    key.green = image.transparentRgb[1];
+    key.blue = image.transparentRgb[2];
   }
-  bool hasKey = spec.transparentGray >= 0 || spec.transparentRgb.size() == 3;
+  bool hasKey = image.transparentGray >= 0 || image.transparentRgb.size() == 3;
   std::vector<png_bytep> rows;
-  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  for (const auto& row : image.rows) rows.push_back(const_cast<png_bytep>(row.data()));
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
+               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+  if (!image.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()),
                  nullptr);
   } else if (hasKey) {
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_set_rows(png, info, rows.data());
-  // With libpng's default handlers a bad spec ends the test run with a message.
+  // With libpng's default handlers a bad image ends the test run with a message.
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
 }
 
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  PngSpec image;
+  image.width = width;
+  image.height = height;
+  image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
   for (int y = 0; y < height; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < width; ++x) {
@@ -66,9 +66,9 @@ std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int he
       row.insert(row.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                              static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
     }
-    spec.rows.push_back(row);
+    image.rows.push_back(row);
   }
-  return EncodePng(spec);
+  return EncodePng(image);
 }
 
 std::vector<uint32_t> DecodeRgbaPng(const std::string& bytes, int* width, int* height) {

@@ -18,7 +18,7 @@ struct PngSpec {
   std::vector<uint16_t> transparentRgb;    // tRNS key of an RGB image; empty for none
 };
 
-std::string EncodePng(const PngSpec& spec);
+std::string EncodePng(const PngSpec& image);
 
 // An 8-bit RGBA PNG of B, G, R, A pixels, as the program stores them.
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height);
