@@ -79,7 +79,7 @@ struct FatalCase {
 };
 
 std::string Png16Bit() {
-  PngSpec image;
+  PngImage image;
   image.width = image.height = 2;
   image.colorType = 6;
   image.bitDepth = 16;
@@ -88,7 +88,7 @@ std::string Png16Bit() {
 }
 
 std::string PngInterlaced() {
-  PngSpec image;
+  PngImage image;
   image.width = image.height = 4;
   image.colorType = 2;
   image.interlaced = true;

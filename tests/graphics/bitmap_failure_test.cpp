@@ -23,8 +23,8 @@ std::string Rgb(int width, int height, bool subsampled) {
                     height, 3, 90, subsampled);
 }
 
-PngSpec SixteenBit() {
-  PngSpec image;
+PngImage SixteenBit() {
+  PngImage image;
   image.width = 2;
   image.height = 1;
   image.colorType = 2;
@@ -33,8 +33,8 @@ PngSpec SixteenBit() {
   return image;
 }
 
-PngSpec Interlaced() {
-  PngSpec image;
+PngImage Interlaced() {
+  PngImage image;
   image.width = 3;
   image.height = 3;
   image.colorType = 0;
@@ -43,8 +43,8 @@ PngSpec Interlaced() {
   return image;
 }
 
-PngSpec WideGrey(int width) {
-  PngSpec image;
+PngImage WideGrey(int width) {
+  PngImage image;
   image.width = width;
   image.height = 1;
   image.colorType = 0;

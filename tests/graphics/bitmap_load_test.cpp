@@ -20,12 +20,12 @@ std::vector<uint32_t> Pixels(const Bitmap& bitmap) {
 
 struct PngCase {
   const char* what;
-  PngSpec image;
+  PngImage image;
   std::vector<uint32_t> expected;  // 0xAARRGGBB
 };
 
-PngSpec Spec(int width, int colorType, int bitDepth, std::vector<uint8_t> row) {
-  PngSpec image;
+PngImage OneRowImage(int width, int colorType, int bitDepth, std::vector<uint8_t> row) {
+  PngImage image;
   image.width = width;
   image.height = 1;
   image.colorType = colorType;
@@ -34,18 +34,19 @@ PngSpec Spec(int width, int colorType, int bitDepth, std::vector<uint8_t> row) {
   return image;
 }
 
-PngSpec WithPalette(PngSpec image, std::vector<uint8_t> palette, std::vector<uint8_t> alpha = {}) {
+PngImage WithPalette(PngImage image, std::vector<uint8_t> palette,
+                     std::vector<uint8_t> alpha = {}) {
   image.palette = std::move(palette);
   image.paletteAlpha = std::move(alpha);
   return image;
 }
 
-PngSpec WithGrayKey(PngSpec image, int key) {
+PngImage WithGrayKey(PngImage image, int key) {
   image.transparentGray = key;
   return image;
 }
 
-PngSpec WithRgbKey(PngSpec image, std::vector<uint16_t> key) {
+PngImage WithRgbKey(PngImage image, std::vector<uint16_t> key) {
   image.transparentRgb = std::move(key);
   return image;
 }
@@ -55,37 +56,39 @@ std::vector<PngCase> PngCases() {
   const std::vector<uint8_t> rgb4 = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
   return {
       {"palette 8-bit with tRNS",
-       WithPalette(Spec(3, 3, 8, {0, 1, 2}), rgb4, {0, 128}),
+       WithPalette(OneRowImage(3, 3, 8, {0, 1, 2}), rgb4, {0, 128}),
        {0x00FF0000, 0x8000FF00, 0xFF0000FF}},
       {"palette 8-bit without tRNS",
-       WithPalette(Spec(3, 3, 8, {2, 1, 0}), rgb4),
+       WithPalette(OneRowImage(3, 3, 8, {2, 1, 0}), rgb4),
        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000}},
       {"palette 1-bit",
-       WithPalette(Spec(3, 3, 1, {0b10100000}), {255, 0, 0, 0, 255, 0}),
+       WithPalette(OneRowImage(3, 3, 1, {0b10100000}), {255, 0, 0, 0, 255, 0}),
        {0xFF00FF00, 0xFFFF0000, 0xFF00FF00}},
       {"palette 2-bit",
-       WithPalette(Spec(4, 3, 2, {0b00011011}), rgb4),
+       WithPalette(OneRowImage(4, 3, 2, {0b00011011}), rgb4),
        {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF090807}},
       {"palette 4-bit with tRNS",
-       WithPalette(Spec(2, 3, 4, {0x31}), rgb4, {255, 0, 255, 7}),
+       WithPalette(OneRowImage(2, 3, 4, {0x31}), rgb4, {255, 0, 255, 7}),
        {0x07090807, 0x0000FF00}},
-      {"grey 1-bit", Spec(3, 0, 1, {0b10100000}), {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
-      {"grey 2-bit", Spec(4, 0, 2, {0b00011011}), {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
-      {"grey 4-bit", Spec(3, 0, 4, {0x0F, 0x70}), {0xFF000000, 0xFFFFFFFF, 0xFF777777}},
-      {"grey 8-bit", Spec(2, 0, 8, {0x00, 0x9A}), {0xFF000000, 0xFF9A9A9A}},
+      {"grey 1-bit", OneRowImage(3, 0, 1, {0b10100000}), {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
+      {"grey 2-bit",
+       OneRowImage(4, 0, 2, {0b00011011}),
+       {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+      {"grey 4-bit", OneRowImage(3, 0, 4, {0x0F, 0x70}), {0xFF000000, 0xFFFFFFFF, 0xFF777777}},
+      {"grey 8-bit", OneRowImage(2, 0, 8, {0x00, 0x9A}), {0xFF000000, 0xFF9A9A9A}},
       {"grey 8-bit with tRNS",
-       WithGrayKey(Spec(3, 0, 8, {0x40, 0x41, 0x40}), 0x40),
+       WithGrayKey(OneRowImage(3, 0, 8, {0x40, 0x41, 0x40}), 0x40),
        {0x00404040, 0xFF414141, 0x00404040}},
       {"grey 2-bit with tRNS",
-       WithGrayKey(Spec(2, 0, 2, {0b01100000}), 1),
+       WithGrayKey(OneRowImage(2, 0, 2, {0b01100000}), 1),
        {0x00555555, 0xFFAAAAAA}},
-      {"grey with alpha", Spec(2, 4, 8, {0x10, 0x80, 0xFE, 0x00}), {0x80101010, 0x00FEFEFE}},
-      {"RGB", Spec(2, 2, 8, {0x12, 0x34, 0x56, 1, 2, 3}), {0xFF123456, 0xFF010203}},
+      {"grey with alpha", OneRowImage(2, 4, 8, {0x10, 0x80, 0xFE, 0x00}), {0x80101010, 0x00FEFEFE}},
+      {"RGB", OneRowImage(2, 2, 8, {0x12, 0x34, 0x56, 1, 2, 3}), {0xFF123456, 0xFF010203}},
       {"RGB with a tRNS key stays opaque",
-       WithRgbKey(Spec(1, 2, 8, {1, 2, 3}), {1, 2, 3}),
+       WithRgbKey(OneRowImage(1, 2, 8, {1, 2, 3}), {1, 2, 3}),
        {0xFF010203}},
       {"RGB with alpha",
-       Spec(2, 6, 8, {0x12, 0x34, 0x56, 0x78, 0, 0, 0, 0}),
+       OneRowImage(2, 6, 8, {0x12, 0x34, 0x56, 0x78, 0, 0, 0, 0}),
        {0x78123456, 0x00000000}},
   };
 }

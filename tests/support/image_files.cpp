@@ -17,7 +17,7 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-std::string EncodePng(const PngSpec& image) {
+std::string EncodePng(const PngImage& image) {
   std::string out;
   std::vector<png_color> palette;
   for (size_t i = 0; i + 2 < image.palette.size(); i += 3) {
@@ -55,7 +55,7 @@ std::string EncodePng(const PngSpec& image) {
 }
 
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height) {
-  PngSpec image;
+  PngImage image;
   image.width = width;
   image.height = height;
   image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngImage {
   int width = 0;
   int height = 0;
   int colorType = 6;  // libpng's PNG_COLOR_TYPE_*
@@ -18,7 +18,7 @@ struct PngSpec {
   std::vector<uint16_t> transparentRgb;    // tRNS key of an RGB image; empty for none
 };
 
-std::string EncodePng(const PngSpec& image);
+std::string EncodePng(const PngImage& image);
 
 // An 8-bit RGBA PNG of B, G, R, A pixels, as the program stores them.
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height);
