@@ -24,7 +24,9 @@ class VolumeFaderTest : public ManualAudio {
  protected:
   void SetUp() override {
     StartEngine(2, 11025);
-    name_ = "|" + WriteOgg("s.ogg", TestSignal(3000, 1), 1, 11025);
+    // Built by append: GCC 12 at -O3 wrongly reports overlapping copies (-Wrestrict) when a
+    // String is assigned or prefixed with a literal.
+    name_ = std::string("|").append(WriteOgg("s.ogg", TestSignal(3000, 1), 1, 11025));
   }
 
   void Load(SoundObject& sound, float volume) {
