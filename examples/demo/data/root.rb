@@ -77,6 +77,7 @@ def Game.initialize
   $bgm.play(true, true, 1500)
   $music_on = true
   $chime = Sound.new
+  $chime.load("catch.ogg")
 
   $best = Database.get("best").to_i
   $frame = 0
@@ -137,8 +138,7 @@ def catch_star(star)
     Database.set("best", $best.to_s)
   end
   update_score
-  $chime.load("catch.ogg") # load starts the chime again from its beginning
-  $chime.play(false)
+  $chime.play(false) # from its beginning, even when it still sounds
   $flashes << [star.x, star.y, 0]
 end
 
