@@ -1,6 +1,7 @@
-// Tiled puts through the Draw module on a 640 x 480 screen: a texture of one texel (a grid of
-// 642 x 482 tiles, drawn as the one rectangle it covers) and one of three different texels (a
-// grid of 215 x 482 tiles, handed to the device in chunks). One iteration is one put, flushed.
+// Tiled puts through the Draw module on a 640 x 480 screen, the destination at x = -3: a texture
+// of one texel (643 x 482 abutting tiles of one colour, drawn as the one rectangle they cover)
+// and one of three different texels (216 x 482 tiles, handed to the device in chunks). One
+// iteration is one put, flushed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
