@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -135,6 +136,41 @@ std::string ExampleName(const testing::TestParamInfo<Example>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ScriptingDoc, testing::ValuesIn(ReadExamples()), ExampleName);
+
+// Lists what the program offers scripts, one name a line: "Game.window", "Texture#fill",
+// "Draw::ADD", and the top-level functions by their bare names. initialize and
+// initialize_copy are documented as new and dup.
+const char kApiProbe[] = R"(
+names = []
+[Game, Draw, Input, Database, Console, Share, Develop, JSON,
+ Texture, Font, Sound, KVF, Regexp, MatchData].each do |m|
+  m.singleton_methods.each { |n| names << "#{m}.#{n}" }
+  m.constants.each { |c| names << "#{m}::#{c}" }
+  next unless m.is_a?(Class)
+  (m.instance_methods(false) - [:initialize, :initialize_copy]).each { |n| names << "#{m}##{n}" }
+end
+names.concat(Object.instance_methods(false).map(&:to_s))
+File.open("api", "w") { |f| f.puts(names) }
+exit
+)";
+
+TEST(ScriptingDocFile, NamesEverythingTheProgramOffersScripts) {
+  GameFolder game;
+  game.Write("data/root.rb", kApiProbe);
+  ASSERT_EQ(game.Run().status, 0);
+  std::ifstream file(HALVRIN_SOURCE_DIR "/docs/scripting.md");
+  const std::string doc((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream names(game.Read("api"));
+  std::string name;
+  while (std::getline(names, name)) {
+    const bool qualified = name.find_first_of(".#:") != std::string::npos;
+    const bool named = qualified ? doc.find(name) != std::string::npos
+                                 : doc.find(name + "(") != std::string::npos ||
+                                       doc.find("`" + name + "`") != std::string::npos ||
+                                       doc.find("### " + name) != std::string::npos;
+    EXPECT_TRUE(named) << name << " is not in docs/scripting.md";
+  }
+}
 
 // Without the document every example would silently be skipped.
 TEST(ScriptingDocFile, IsFound) { EXPECT_FALSE(ReadExamples().empty()); }

@@ -51,7 +51,8 @@ def Game.initialize
   $goal = text_texture(kana, "ほしをうけとめよう！ みっつおとすとおわり。")
   help = Font.new(8, 16)
   help.style(Font::NORMAL, 0xFFFFFFFF)
-  $help = text_texture(help, "Move: arrows/WASD/stick/mouse drag  Z,A: fast  X,B: music  Alt+Enter: full")
+  $help = text_texture(help, "Move: arrows/WASD/pad/mouse drag  Z,A: fast  " \
+                             "X,B: music  Alt+Enter: full screen")
   over = Font.new(16, 32, 700)
   over.style(Font::OUTLINE, 0xFFFFFFFF, 0xFFC00000)
   $over = text_texture(over, "GAME OVER - Enter/START/click")
@@ -188,7 +189,7 @@ def draw_screen
   Draw.put($band)
   Draw.to(8, H - 42)
   Draw.put($goal)
-  Draw.to(8, H - 22)
+  Draw.to(4, H - 22)
   Draw.put($help)
 end
 
