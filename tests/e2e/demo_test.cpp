@@ -2,6 +2,7 @@
 // chime, and keeps the best score in its database file across runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>

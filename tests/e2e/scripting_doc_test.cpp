@@ -3,6 +3,7 @@
 // "# => value" must give that value, one ending in "# raises SomeError" must raise it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
