@@ -19,3 +19,10 @@ configure build-release -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The end-to-end tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build of their own.
+configure build-sanitize -DHALVRIN_SANITIZE=ON
+cmake --build build-sanitize --target test_e2e
+# Not the X11 smoke test: with no session bus, SDL unloads libdbus after its failed connection
+# and what libdbus kept then counts as leaked.
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -L '^e2e$' -E '^XvfbSmoke[.]'

@@ -1,6 +1,8 @@
 // The real program on small game folders: start-up, shutdown, errors and the database.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -135,6 +137,12 @@ TEST(Startup, ASecondInstanceIsRefusedAndTouchesNothing) {
     EXPECT_EQ(run.status, 0) << c.name;
     EXPECT_NE(game.Read("Halvrin.database").find("first"), std::string::npos) << c.name;
   }
+  // The guard's folder is the user's alone.
+  struct stat folder {};
+  ASSERT_EQ(lstat(("/tmp/halvrin-named-" + std::to_string(getuid())).c_str(), &folder), 0);
+  EXPECT_TRUE(S_ISDIR(folder.st_mode));
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_EQ(folder.st_uid, getuid());
 }
 
 TEST(Startup, ACopyInAnotherFolderStartsBesideTheFirst) {

@@ -1,15 +1,20 @@
 // Named mutexes and file mappings as the shared-memory channel uses them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "platform/win32/filemapping.h"
 #include "platform/win32/mutex.h"
+#include "platform/win32/private_dir.h"
 #include "private_runtime_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -169,6 +174,32 @@ TEST_F(NamedObjects, NamesStayInsideThePrivateFolder) {
   EXPECT_EQ(inside, 2);
   CloseHandle(mapping);
   CloseHandle(mutex);
+}
+
+// The folder for named objects is made closed to everyone else, and a folder that is not a
+// real one is never used.
+TEST(PrivateDirectory, IsMadeOrClosedAndNeverAFolderInDisguise) {
+  TempDir base;
+  std::string open = base.Path() + "/open", link = base.Path() + "/link";
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+  ASSERT_EQ(symlink(open.c_str(), link.c_str()), 0);
+  base.Write("file", "");
+  struct Case {
+    std::string path;
+    bool usable;
+  };
+  for (const Case& c : std::vector<Case>{{base.Path() + "/new", true},
+                                         {open, true},
+                                         {link, false},
+                                         {base.Path() + "/file", false},
+                                         {base.Path() + "/missing/new", false}}) {
+    EXPECT_EQ(EnsurePrivateDirectory(c.path), c.usable) << c.path;
+    struct stat st {};
+    if (c.usable && lstat(c.path.c_str(), &st) == 0) {
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << c.path;
+      EXPECT_EQ(st.st_uid, getuid()) << c.path;
+    }
+  }
 }
 
 }  // namespace
