@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/game_folder.h"
+#include "support/kvf_files.h"
+#include "support/ogg_writer.h"
 #include "support/ogv_files.h"
 #include "support/xvfb_server.h"
 
@@ -21,12 +23,14 @@ constexpr uint32_t kMovieColour = 0x3366CC;
 constexpr int kDisplayWidth = 1024;
 constexpr int kDisplayHeight = 600;
 
-std::string MovieScript(bool fullscreen) {
+std::string MovieScript(bool fullscreen, const std::string& movie = "solid.ogv") {
   return std::string("def Game.initialize\n") + (fullscreen ? "  Game.setscreenmode(true)\n" : "") +
          "end\n"
          "def Game.update\n"
          "  started = Game.gettimer\n"
-         "  Game.movie('solid.ogv', false)\n"
+         "  Game.movie('" +
+         movie +
+         "', false)\n"
          "  File.open('played', 'w') { |f| f.write((Game.gettimer - started).to_s) }\n"
          "  exit\n"
          "end\n"
@@ -64,14 +68,15 @@ Box MovieBox(const std::vector<uint32_t>& screen, int width) {
   return box;
 }
 
-// Waits (bounded) until the movie's colour covers the middle of the screen.
-std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server) {
+// Waits (bounded) until the movie's colour covers the middle of the screen; `settle`: then
+// waits a second more, for a window that may still be changing its size.
+std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, bool settle) {
   std::vector<uint32_t> screen;
   for (int attempt = 0; attempt < 300; ++attempt) {
     screen = server.Screen();
     size_t middle = static_cast<size_t>(kDisplayHeight / 2 * kDisplayWidth + kDisplayWidth / 2);
     if (screen.size() > middle && NearMovieColour(screen[middle])) {
-      // The window may still be changing its size: the next pictures show it settled.
+      if (!settle) return screen;
       std::this_thread::sleep_for(std::chrono::seconds(1));
       return server.Screen();
     }
@@ -111,7 +116,7 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     RunOptions options;
     options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
     pid_t pid = game_.Start(options);
-    std::vector<uint32_t> screen = ScreenWithMovie(server);
+    std::vector<uint32_t> screen = ScreenWithMovie(server, true);
     int windows = ShownTopLevelWindows(server.Display());
     kill(pid, SIGTERM);
     GameRun run = game_.Finish(pid);
@@ -134,6 +139,32 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     EXPECT_EQ(run.status, 0);
     for (const nlohmann::json& box : run.boxes) ADD_FAILURE() << box.dump();
   }
+}
+
+TEST_F(MovieWindow, AOneFrameKvfShowsForTheLengthOfItsTrack) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  KvfBytes still;
+  still.width = 32;
+  still.height = 24;
+  still.frameCount = 1;
+  still.frames = {SolidJpeg(32, 24, 0x33, 0x66, 0xCC)};
+  game_.Write("data/still.kvf", EncodeKvf(still));
+  game_.Write("data/still.ogg", EncodeOgg(std::vector<int16_t>(44100, 0), 1, 44100));
+  std::filesystem::create_directories(game_.PathOf("fb"));
+  XvfbServer server(game_.PathOf("fb"), kDisplayWidth, kDisplayHeight);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  game_.Write("data/root.rb", MovieScript(false, "still.kvf"));
+  RunOptions options;
+  options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
+  pid_t pid = game_.Start(options);
+  std::vector<uint32_t> screen = ScreenWithMovie(server, false);
+  GameRun run = game_.Finish(pid);
+  EXPECT_EQ(run.status, 0);
+  Box box = MovieBox(screen, kDisplayWidth);
+  EXPECT_EQ(box.count, 640 * 480) << "the still picture covers the game picture";
+  // The track is one second long, and the movie lasts as long.
+  long played = std::atol(game_.Read("played").c_str());
+  EXPECT_GE(played, 900);
 }
 
 TEST_F(MovieWindow, HeadlessTheMovieLastsItsOwnLength) {
