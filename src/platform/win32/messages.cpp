@@ -20,7 +20,8 @@
 
 namespace {
 
-std::deque<MSG> gQueue;
+// Never destroyed: the exit sequence still posts and removes messages.
+auto& gQueue = *new std::deque<MSG>;
 
 struct PumpTask {
   const void* key;
