@@ -1,5 +1,6 @@
 #include "host/message_name.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,8 +9,9 @@
 namespace {
 
 void CopyTruncated(char* out, size_t size, const char* text) {
-  std::strncpy(out, text, size - 1);
-  out[size - 1] = '\0';
+  size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
 }
 
 }  // namespace
