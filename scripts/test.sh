@@ -23,6 +23,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # build of their own.
 configure build-sanitize -DHALVRIN_SANITIZE=ON
 cmake --build build-sanitize --target test_e2e
-# Not the X11 smoke test: with no session bus, SDL unloads libdbus after its failed connection
-# and what libdbus kept then counts as leaked.
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -L '^e2e$' -E '^XvfbSmoke[.]'
+# Not the tests on a real X display (Xvfb): with no session bus, SDL unloads libdbus after its
+# failed connection, and what libdbus kept then counts as leaked.
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -L '^e2e$' \
+  -E '^(XvfbSmoke|MovieWindow)[.]'
