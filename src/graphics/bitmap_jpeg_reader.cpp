@@ -32,6 +32,20 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void SilenceJpegOutput(j_common_ptr) {}
 
+// In a single Huffman-coded scan every block takes at least two bits (its DC difference and
+// its end of block), so a file too short for them cannot hold the picture. Progressive and
+// arithmetic-coded files have no such floor.
+bool ScanDataCanBeThere(jpeg_decompress_struct* info, FILE* stream) {
+  if (info->arith_code || jpeg_has_multiple_scans(info)) return true;
+  uint64_t blocks = 0;
+  for (int c = 0; c < info->num_components; ++c) {
+    const jpeg_component_info& component = info->comp_info[c];
+    blocks += uint64_t{component.width_in_blocks} * component.height_in_blocks;
+  }
+  uint64_t buffered = info->src->bytes_in_buffer;
+  return buffered >= blocks / 4 || StreamHolds(stream, blocks / 4 - buffered);
+}
+
 // Lives in the caller's frame, so that it holds its values after a jump.
 struct JpegReadState {
   jpeg_decompress_struct info;
@@ -49,6 +63,7 @@ DecodeResult ReadJpeg(JpegReadState* state, FILE* stream, PixelSink* sink) {
   if (info->image_width > kMaxImageSide || info->image_height > kMaxImageSide) {
     return DecodeResult::TooLarge;
   }
+  if (!ScanDataCanBeThere(info, stream)) return DecodeResult::Undecodable;
   jpeg_start_decompress(info);
   if (info->output_components != 3) return DecodeResult::Undecodable;
   auto width = static_cast<int32_t>(info->output_width);
