@@ -32,18 +32,20 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void SilenceJpegOutput(j_common_ptr) {}
 
-// In a single Huffman-coded scan every block takes at least two bits (its DC difference and
-// its end of block), so a file too short for them cannot hold the picture. Progressive and
-// arithmetic-coded files have no such floor.
+// Every block of a Huffman-coded sequential scan takes at least two bits (its DC difference
+// and its end of block), every block of a progressive DC scan at least one, so a file too
+// short for the first scan's blocks cannot hold the picture. Checked before libjpeg allocates
+// for the whole image. Arithmetic coding and progressive AC scans have no such floor.
 bool ScanDataCanBeThere(jpeg_decompress_struct* info, FILE* stream) {
-  if (info->arith_code || jpeg_has_multiple_scans(info)) return true;
+  if (info->arith_code || (info->progressive_mode && info->Ss != 0)) return true;
   uint64_t blocks = 0;
-  for (int c = 0; c < info->num_components; ++c) {
-    const jpeg_component_info& component = info->comp_info[c];
-    blocks += uint64_t{component.width_in_blocks} * component.height_in_blocks;
+  for (int c = 0; c < info->comps_in_scan; ++c) {
+    const jpeg_component_info* component = info->cur_comp_info[c];
+    blocks += uint64_t{component->width_in_blocks} * component->height_in_blocks;
   }
-  uint64_t buffered = info->src->bytes_in_buffer;
-  return buffered >= blocks / 4 || StreamHolds(stream, blocks / 4 - buffered);
+  const uint64_t bytes = info->progressive_mode ? blocks / 8 : blocks / 4;
+  const uint64_t buffered = info->src->bytes_in_buffer;
+  return buffered >= bytes || StreamHolds(stream, bytes - buffered);
 }
 
 // Lives in the caller's frame, so that it holds its values after a jump.
