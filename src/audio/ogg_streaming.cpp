@@ -6,6 +6,7 @@
 #include "audio/audio_engine.h"
 #include "audio/loop_points.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -34,7 +35,7 @@ void OggStreaming::CloseDecoder() {
 void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
   FILE* file = FileOpen(path, "rb");
   if (file == nullptr || !OpenStream(file, offset, size)) {
-    FatalError("ファイル\"%s\"が開けませんでした。", path);
+    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
   }
 }
 
