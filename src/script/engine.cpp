@@ -10,8 +10,8 @@
 #include <string>
 
 #include "audio/sound_class.h"
-#include "graphics/texture_class.h"
 #include "graphics/draw_module.h"
+#include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
 #include "input/input_module.h"
@@ -121,7 +121,7 @@ void RunScript(const char* source, const char* name) {
 }
 
 void RunScriptFile(const char* name) {
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     FatalError("ファイル\"%s\"が見つかりません。", name);
