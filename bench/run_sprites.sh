@@ -1,7 +1,8 @@
 #!/bin/sh
 # Largest number of 32 x 32 textured sprites a 640 x 480 frame holds at 60 frames per second:
 # the whole engine (build/src/halvrin running bench/sprites_game/root.rb, headless), then SDL2's
-# own renderer with the "opengl" driver under Xvfb and with the "software" driver.
+# own renderer with the "opengl" driver under Xvfb and with the "software" driver. Each N is
+# judged by the median of three one-second windows, and a failing N is measured once more.
 # Builds nothing: run it from the source tree after `cmake --build build`.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,7 @@ echo "measuring the engine (takes a minute or so)..." >&2
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$game" timeout 600 ./halvrin \
   >"$game/halvrin.log" 2>&1) || true
 engine=$(cat "$game/sprites.txt" 2>/dev/null || echo "failed: halvrin wrote no result")
+engine_rates=$(cat "$game/sprites.log" 2>/dev/null || true)
 
 echo "measuring SDL2's renderers..." >&2
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -39,3 +41,8 @@ printf '|%s|%s\n' "----------------------------------------------" "----------"
 printf '| %-44s | %s\n' "halvrin (Draw mode 0, software rasterizer)" "$engine"
 printf '| %-44s | %s\n' "SDL2 renderer \"opengl\" (Xvfb)" "${opengl:-unavailable (no output)}"
 printf '| %-44s | %s\n' "SDL2 renderer \"software\" (Xvfb)" "${software:-unavailable (no output)}"
+
+# Every measurement, so that the curve behind each figure can be seen.
+printf '\nFrames per second of each N (three one-second windows, their median, the verdict)\n'
+printf '%s\n' "$engine_rates" | sed 's/^/halvrin /'
+printf '%s\n' "$sdl" | grep '^rate ' | cut -d' ' -f2- || true

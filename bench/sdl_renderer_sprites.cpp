@@ -3,7 +3,8 @@
 // frame while holding 60 frames per second, for each render driver named on the command line.
 //
 // One line per driver on stdout: "<driver> <largest N> <what drew it>", or
-// "<driver> unavailable <why>" when SDL cannot create that renderer here.
+// "<driver> unavailable <why>" when SDL cannot create that renderer here; before it, one
+// "rate ..." line per measurement of an N.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kSprite = 32;
 constexpr double kTargetFps = 59.0;  // one frame of slack for the edges of the measuring window
+constexpr int kWindows = 3;
 
 struct Placement {
   float x, y, angle;
@@ -70,9 +72,9 @@ void DrawSprites(SDL_Renderer* renderer, SDL_Texture* ball, const std::vector<Pl
   }
 }
 
-// Frames per second with `count` sprites: a short warm-up, then one second of frames.
-double MeasureFps(SDL_Renderer* renderer, SDL_Texture* ball, const std::vector<Placement>& spots,
-                  int count) {
+// Frames per second with `count` sprites over one-second windows after a short warm-up.
+std::vector<double> MeasureWindows(SDL_Renderer* renderer, SDL_Texture* ball,
+                                   const std::vector<Placement>& spots, int count) {
   int frame = 0;
   auto runFor = [&](uint64_t ms) {
     uint64_t start = SDL_GetTicks64();
@@ -90,21 +92,43 @@ double MeasureFps(SDL_Renderer* renderer, SDL_Texture* ball, const std::vector<P
     return frames * 1000.0 / static_cast<double>(SDL_GetTicks64() - start);
   };
   runFor(300);
-  return runFor(1000);
+  std::vector<double> rates(kWindows);
+  for (double& rate : rates) rate = runFor(1000);
+  return rates;
+}
+
+// Whether `count` holds 60 fps, judged by the median of the windows, so that one window hit by
+// a passing hiccup does not decide; a failing N is measured once more. Each measurement is
+// printed as "rate <driver> <N> <window rates> median <median> <verdict>".
+bool Holds(const std::string& driver, SDL_Renderer* renderer, SDL_Texture* ball,
+           const std::vector<Placement>& spots, int count) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<double> rates = MeasureWindows(renderer, ball, spots, count);
+    std::printf("rate %s %d", driver.c_str(), count);
+    for (double r : rates) std::printf(" %.1f", r);
+    std::sort(rates.begin(), rates.end());
+    const double median = rates[rates.size() / 2];
+    const bool held = median >= kTargetFps;
+    std::printf(" median %.1f %s\n", median,
+                held ? "held" : (attempt == 0 ? "failed, measured again" : "failed"));
+    std::fflush(stdout);
+    if (held) return true;
+  }
+  return false;
 }
 
 // Doubles N while 60 fps holds, then halves the gap between the last N that held and the first
 // that did not, down to 2 % of N.
-int LargestCountAt60(SDL_Renderer* renderer, SDL_Texture* ball,
+int LargestCountAt60(const std::string& driver, SDL_Renderer* renderer, SDL_Texture* ball,
                      const std::vector<Placement>& spots) {
   int good = 0, bad = 100;
-  while (bad < (1 << 20) && MeasureFps(renderer, ball, spots, bad) >= kTargetFps) {
+  while (bad < (1 << 20) && Holds(driver, renderer, ball, spots, bad)) {
     good = bad;
     bad *= 2;
   }
   while (bad - good > std::max(1, good / 50)) {
     int mid = (good + bad) / 2;
-    (MeasureFps(renderer, ball, spots, mid) >= kTargetFps ? good : bad) = mid;
+    (Holds(driver, renderer, ball, spots, mid) ? good : bad) = mid;
   }
   return good;
 }
@@ -132,7 +156,7 @@ void RunDriver(const std::string& driver, const std::vector<Placement>& spots) {
                 renderer != nullptr ? (std::string("got ") + info.name).c_str() : SDL_GetError());
   } else {
     std::string what = driver == "opengl" ? GlRendererName() : "SDL software renderer";
-    std::printf("%s %d %s\n", driver.c_str(), LargestCountAt60(renderer, ball, spots),
+    std::printf("%s %d %s\n", driver.c_str(), LargestCountAt60(driver, renderer, ball, spots),
                 what.c_str());
   }
   std::fflush(stdout);

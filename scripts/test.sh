@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+# Warnings are errors here; a plain cmake build leaves them warnings (HALVRIN_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja
+
+# A compiler cache, where one is installed, makes rebuilding a second build type cheap.
+cache=()
+if command -v ccache >/dev/null; then
+  cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+configure() { cmake -S . -B "$1" -G Ninja -DHALVRIN_WERROR=ON "${cache[@]}" "${@:2}"; }
+
+configure build
 cmake --build build
+# The build type packagers use must build too; running its tests would only repeat the ones below.
+configure build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release
+
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -1,12 +1,16 @@
 #include "audio/loop_points.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-// As atoi, without its undefined behaviour on values beyond the int range.
+// As atoi of the platform the games were made on: values beyond the int32 range saturate at
+// its limits instead of folding into it.
 int32_t AsciiToInt(const char* text) {
-  return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+  long long value = std::strtoll(text, nullptr, 10);
+  return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 }  // namespace
 

@@ -9,5 +9,6 @@ struct LoopPoints {
 };
 
 // Each comment is read in order; a key counts only at the very start of a comment, in
-// upper case, and a later comment overrides an earlier one. Values are read as atoi does.
+// upper case, and a later comment overrides an earlier one. Values are read as atoi does,
+// saturating at the int32 limits.
 LoopPoints ReadLoopPoints(const char* const* comments, int count);

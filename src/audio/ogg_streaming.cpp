@@ -1,5 +1,8 @@
 #include "audio/ogg_streaming.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "audio/audio_engine.h"
 #include "audio/loop_points.h"
 #include "host/fatal.h"
@@ -63,17 +66,16 @@ void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
 
   startedSinceOpen_ = false;
   CreateVoice();
+  ended = false;
+  loop = false;
+  DecodeNextBuffer();
 }
 
 void OggStreaming::CreateVoice() {
-  voice = nullptr;
   if (gXAudio2 == nullptr ||
       FAILED(gXAudio2->CreateSourceVoice(&voice, &format, 0, 2.0f, this, nullptr, nullptr))) {
     voice = nullptr;
   }
-  ended = false;
-  loop = false;
-  DecodeNextBuffer();
 }
 
 void OggStreaming::DestroyVoice() {
@@ -83,44 +85,76 @@ void OggStreaming::DestroyVoice() {
   voice = nullptr;
 }
 
+bool OggStreaming::DecodeFromStart(bool loopIt) {
+  if (ov_pcm_seek(&vorbisFile, 0) != 0) return false;
+  buffers.clear();
+  loop = loopIt;
+  ended = false;
+  tailCount = 0;
+  DecodeNextBuffer();
+  return true;
+}
+
+int64_t OggStreaming::BytesBeforeLoopEnd() {
+  if (loopLength <= 0) return chunkBytes;
+  // In 64 bits: a loop end beyond the int32 range lies past the stream's end, which then
+  // stands for it.
+  int64_t frames = int64_t{loopStart} + loopLength - ov_pcm_tell(&vorbisFile);
+  return frames * format.nBlockAlign;
+}
+
+void OggStreaming::RepeatSection(std::vector<uint8_t>& buffer, int32_t sectionAt, int32_t got) {
+  const int32_t section = got - sectionAt;
+  int32_t copied = section;
+  for (; got < chunkBytes; got += copied) {
+    copied = std::min(section, chunkBytes - got);
+    std::memcpy(buffer.data() + got, buffer.data() + sectionAt, static_cast<size_t>(copied));
+  }
+  // The next buffer goes on where the last copy stopped.
+  if (copied < section &&
+      ov_pcm_seek(&vorbisFile, int64_t{loopStart} + copied / format.nBlockAlign) != 0) {
+    ended = true;
+  }
+}
+
 void OggStreaming::DecodeNextBuffer() {
   std::vector<uint8_t>& buffer = buffers.emplace_back(chunkBytes, 0);
   if (ended) {
     tailCount += 1;
     return;
   }
-  int64_t limit = chunkBytes;
-  if (loopLength > 0) {
-    // Frames to the loop end in 32-bit arithmetic, as the loop points are 32-bit.
-    auto frames =
-        static_cast<int32_t>(static_cast<uint32_t>(loopStart) + static_cast<uint32_t>(loopLength) -
-                             static_cast<uint32_t>(ov_pcm_tell(&vorbisFile)));
-    int64_t bytes = int64_t{frames} * info->channels * 2;
-    if (bytes < chunkBytes) limit = bytes;
-  }
   int32_t got = 0;
-  bool justWrapped = false;  // nothing decoded since the last wrap to the loop start
+  int32_t sectionAt = -1;  // where the loop section began last in this buffer
   while (got < chunkBytes) {
-    if (got < limit) {
+    int64_t room = std::min<int64_t>(chunkBytes - got, BytesBeforeLoopEnd());
+    if (room > 0) {
       int bitstream = 0;
       long r = ov_read(&vorbisFile, reinterpret_cast<char*>(buffer.data()) + got,
-                       static_cast<int>(limit - got), 0, 2, 1, &bitstream);
+                       static_cast<int>(room), 0, 2, 1, &bitstream);
       if (r > 0) {
         got += static_cast<int32_t>(r);
-        justWrapped = false;
         continue;
       }
       // A hole in the data is skipped; the decoder has moved past it.
       if (r == OV_HOLE) continue;
     }
-    // The end of the data, the loop end, or a stream the decoder cannot go on with.
-    if (loop && !justWrapped && ov_pcm_seek(&vorbisFile, loopStart) == 0) {
-      limit = chunkBytes;
-      justWrapped = true;
-      continue;
+    // The loop end, the end of the data, or a stream the decoder cannot go on with. Without
+    // looping, or with nothing decoded since the wrap, the stream ends.
+    if (!loop || got == sectionAt) {
+      ended = true;
+      return;
     }
-    ended = true;
-    break;
+    if (sectionAt >= 0) {
+      // A whole section lies in this buffer: its copies fill the rest, where decoding would
+      // seek once per section.
+      RepeatSection(buffer, sectionAt, got);
+      return;
+    }
+    if (ov_pcm_seek(&vorbisFile, loopStart) != 0) {
+      ended = true;
+      return;
+    }
+    sectionAt = got;
   }
 }
 
@@ -142,31 +176,31 @@ void OggStreaming::ReleaseVoice() {
 
 void OggStreaming::StartPlayback(float volume, bool loopIt) {
   if (voice == nullptr) return;
-  if (startedSinceOpen_) {
-    // The voice holds buffers already: play again from the beginning on a fresh voice.
+  const bool replay = startedSinceOpen_;
+  if (replay) {
+    // The voice holds buffers already: a fresh one plays from the beginning. The engine is
+    // held still meanwhile, so the new start follows the old voice's last sample at once.
+    gXAudio2->StopEngine();
     DestroyVoice();
-    buffers.clear();
     playing = false;
-    if (ov_pcm_seek(&vorbisFile, 0) != 0) return;
-    CreateVoice();
-    if (voice == nullptr) return;
+    if (DecodeFromStart(loopIt)) CreateVoice();
+  } else if (loopIt && ended) {
+    // The first buffer, decoded before the loop flag was known, met the loop end or the
+    // stream's end and was left silent after it: decode it again looping.
+    DecodeFromStart(true);
   }
-  if (loopIt && ended && !startedSinceOpen_ && ov_pcm_seek(&vorbisFile, 0) == 0) {
-    // The first buffer, decoded before the loop flag was known, met the loop end and was
-    // left silent after it: decode it again looping, so no gap opens there.
-    buffers.clear();
-    loop = true;
-    ended = false;
-    DecodeNextBuffer();
+  if (voice != nullptr) {
+    voice->SetVolume(volume, XAUDIO2_COMMIT_NOW);
+    // `ended` stays as the first buffer's decoding left it: a sound that ends within it stops
+    // when the silent buffer after it starts, as a longer one does.
+    loop = loopIt;
+    playing = true;
+    tailCount = 0;
+    startedSinceOpen_ = true;
+    SubmitLastBuffer();
+    voice->Start(0, XAUDIO2_COMMIT_NOW);
   }
-  voice->SetVolume(volume, XAUDIO2_COMMIT_NOW);
-  loop = loopIt;
-  playing = true;
-  ended = false;
-  tailCount = 0;
-  startedSinceOpen_ = true;
-  SubmitLastBuffer();
-  voice->Start(0, XAUDIO2_COMMIT_NOW);
+  if (replay) gXAudio2->StartEngine();
 }
 
 void OggStreaming::OnBufferStart(void*) {

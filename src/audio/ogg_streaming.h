@@ -28,7 +28,8 @@ class OggStreaming : public IXAudio2VoiceCallback {
   void ReleaseVoice();
 
   // The owner's start of playback: volume, flags, the newest buffer queued, voice started.
-  // A stream that was already started since it was opened plays again from its beginning.
+  // A stream that was already started since it was opened plays again from its beginning,
+  // on a fresh voice.
   void StartPlayback(float volume, bool loopIt);
   // StartPlayback will then replace the voice.
   bool StartedSinceOpen() const { return startedSinceOpen_; }
@@ -56,11 +57,17 @@ class OggStreaming : public IXAudio2VoiceCallback {
   OggSource source{};
 
  private:
-  // With no callback of the voice able to run: a new voice over the decoder's position, with
-  // its first buffer decoded and not yet queued.
+  // With no callback of the voice able to run.
   void CreateVoice();
   void DestroyVoice();
   void CloseDecoder();
+  // With no callback of the voice able to run: the only buffer is decoded afresh from the
+  // stream's beginning with the loop flag in force. False when the decoder cannot go back.
+  bool DecodeFromStart(bool loopIt);
+  // Bytes the decoder may deliver before it reaches the loop end.
+  int64_t BytesBeforeLoopEnd();
+  // Fills the buffer from `got` on with copies of the loop section at [sectionAt, got).
+  void RepeatSection(std::vector<uint8_t>& buffer, int32_t sectionAt, int32_t got);
 
   bool startedSinceOpen_ = false;
 };

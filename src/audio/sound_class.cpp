@@ -42,7 +42,7 @@ mrb_value Sound_play(mrb_state* mrb, mrb_value self) {
   mrb_value fadeIn = mrb_nil_value();
   mrb_int ms = 0;
   mrb_int given = mrb_get_args(mrb, "o|oi", &loop, &fadeIn, &ms);
-  auto milliseconds = static_cast<uint32_t>(ToInt32(mrb, ms));
+  int32_t milliseconds = ToInt32(mrb, ms);
   SoundObject* sound = SoundOf(mrb, self);
   if (sound == nullptr) return mrb_nil_value();
   bool fade = given >= 2 && Truthy(fadeIn);
@@ -58,7 +58,7 @@ mrb_value Sound_stop(mrb_state* mrb, mrb_value self) {
 mrb_value Sound_fadeout(mrb_state* mrb, mrb_value self) {
   mrb_int ms = 0;
   mrb_get_args(mrb, "i", &ms);
-  auto milliseconds = static_cast<uint32_t>(ToInt32(mrb, ms));
+  int32_t milliseconds = ToInt32(mrb, ms);
   if (SoundObject* sound = SoundOf(mrb, self)) sound->FadeOut(milliseconds);
   return mrb_nil_value();
 }

@@ -17,33 +17,36 @@ void SoundObject::Load(const char* name) {
   stream.Open(path, offset, size);
 }
 
-void SoundObject::Play(bool loopIt, bool fadeIn, uint32_t ms) {
-  // Playing a stream again replaces its voice: no fade may still hold it.
-  if (stream.StartedSinceOpen()) fader.Join();
+void SoundObject::Play(bool loopIt, bool fadeIn, int32_t ms) {
+  // Playing a stream again replaces its voice, and a fade-in replaces a running fade: no fade
+  // may still hold the voice.
+  if (fadeIn || stream.StartedSinceOpen()) fader.Join();
+  const bool fading = fadeIn && ms > 0;
   {
     std::lock_guard<std::mutex> lock(voiceMutex_);
     if (stream.voice == nullptr) return;
-    stream.StartPlayback(fadeIn ? 0.0f : volume, loopIt);
-    if (stream.voice == nullptr || !fadeIn) return;
+    stream.StartPlayback(fading ? 0.0f : volume, loopIt);
+    if (stream.voice == nullptr || !fading) return;
   }
-  uint32_t now = timeGetTime();
-  uint32_t end = now + ms;
-  if (end >= now) fader.Start(now, end, false, this);
+  fader.Start(timeGetTime(), ms, false, volume, this);
 }
 
 void SoundObject::Stop() {
   fader.Join();
+  std::lock_guard<std::mutex> lock(voiceMutex_);
   stream.ReleaseVoice();
 }
 
-void SoundObject::FadeOut(uint32_t ms) {
+void SoundObject::FadeOut(int32_t ms) {
   {
     std::lock_guard<std::mutex> lock(voiceMutex_);
     if (stream.voice == nullptr) return;
   }
-  uint32_t now = timeGetTime();
-  uint32_t end = now + ms;
-  if (end >= now) fader.Start(now, end, true, this);
+  if (ms <= 0) {
+    Stop();
+    return;
+  }
+  fader.Start(timeGetTime(), ms, true, volume, this);
 }
 
 void SoundObject::Pause() {
@@ -58,7 +61,7 @@ void SoundObject::Resume() {
 
 void SoundObject::SetVolume(float v) {
   volume = v;
-  SetVoiceVolume(v);
+  SetFadeVolume(v);
 }
 
 bool SoundObject::IsPlaying() {
@@ -66,12 +69,12 @@ bool SoundObject::IsPlaying() {
   return stream.voice != nullptr && stream.playing;
 }
 
-void SoundObject::SetVoiceVolume(float v) {
+void SoundObject::SetFadeVolume(float v) {
   std::lock_guard<std::mutex> lock(voiceMutex_);
   if (stream.voice != nullptr) stream.voice->SetVolume(v, XAUDIO2_COMMIT_NOW);
 }
 
-void SoundObject::ReleaseVoiceFromFade() {
+void SoundObject::EndFadeOut() {
   std::lock_guard<std::mutex> lock(voiceMutex_);
   stream.ReleaseVoice();
 }

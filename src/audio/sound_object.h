@@ -7,7 +7,7 @@
 #include "audio/ogg_streaming.h"
 #include "audio/volume_fader.h"
 
-class SoundObject {
+class SoundObject final : public FadeTarget {
  public:
   SoundObject() = default;
   ~SoundObject();
@@ -17,18 +17,20 @@ class SoundObject {
   // Replaces whatever the sound held by the named data file; a name that resolves nowhere
   // is a fatal error.
   void Load(const char* name);
-  void Play(bool loopIt, bool fadeIn, uint32_t ms);
+  // A fade-in of 0 ms or less starts at the sound's volume at once.
+  void Play(bool loopIt, bool fadeIn, int32_t ms);
   // Sound#stop and Sound#delete: ends a running fade, then releases the voice.
   void Stop();
-  void FadeOut(uint32_t ms);
+  // A fade of 0 ms or less releases the voice before it returns.
+  void FadeOut(int32_t ms);
   void Pause();
   void Resume();
   void SetVolume(float v);
   bool IsPlaying();
 
   // From the fade thread.
-  void SetVoiceVolume(float v);
-  void ReleaseVoiceFromFade();
+  void SetFadeVolume(float v) override;
+  void EndFadeOut() override;
 
   OggStreaming stream;
   float volume = 1.0f;

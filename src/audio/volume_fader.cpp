@@ -1,6 +1,5 @@
 #include "audio/volume_fader.h"
 
-#include "audio/sound_object.h"
 #include "platform/win32/thread.h"
 #include "platform/win32/timer.h"
 
@@ -9,13 +8,15 @@ constexpr DWORD kStepMilliseconds = 16;
 constexpr size_t kFaderStackBytes = 4096;
 }  // namespace
 
-void VolumeFader::Start(uint32_t start, uint32_t end, bool fadeOutIt, SoundObject* ownerSound) {
+void VolumeFader::Start(uint32_t start, int32_t ms, bool fadeOutIt, float target,
+                        FadeTarget* ownerVoice) {
   Join();
   fadeOut = fadeOutIt;
+  clock = FadeClock(start);
   startTime = start;
-  endTime = end;
-  owner = ownerSound;
-  targetVolume = ownerSound->volume;
+  endTime = startTime + ms;
+  owner = ownerVoice;
+  targetVolume = target;
   thread = CreateThread(nullptr, kFaderStackBytes, VolumeFaderThread, this, 0, nullptr);
 }
 
@@ -30,23 +31,20 @@ void VolumeFader::Join() {
 
 void VolumeFader::Run() {
   if (abort) return;
-  if (endTime != startTime) {
-    for (;;) {
-      uint32_t now = timeGetTime();
-      // The fade never spans a wrap of the timer, so a reading below its start is past its end.
-      if (now > endTime || now < startTime) break;
-      float span = static_cast<float>(endTime - startTime);
+  if (endTime > startTime) {
+    const auto span = static_cast<float>(endTime - startTime);
+    for (int64_t now = clock.Now(timeGetTime()); now <= endTime; now = clock.Now(timeGetTime())) {
       float v = fadeOut ? static_cast<float>(endTime - now) * targetVolume / span
                         : static_cast<float>(now - startTime) * targetVolume / span;
-      owner->SetVoiceVolume(v);
+      owner->SetFadeVolume(v);
       Sleep(kStepMilliseconds);
       if (abort) return;
     }
   }
   if (fadeOut) {
-    owner->ReleaseVoiceFromFade();
+    owner->EndFadeOut();
   } else {
-    owner->SetVoiceVolume(targetVolume);
+    owner->SetFadeVolume(targetVolume);
   }
 }
 

@@ -5,14 +5,25 @@
 #include <atomic>
 #include <cstdint>
 
+#include "audio/fade_clock.h"
 #include "platform/win32/types.h"
 
-class SoundObject;
+// What a fade acts on: the voice of its sound. Called on the fade thread.
+class FadeTarget {
+ public:
+  virtual void SetFadeVolume(float volume) = 0;
+  // The end of a fade-out: the voice is released.
+  virtual void EndFadeOut() = 0;
+
+ protected:
+  ~FadeTarget() = default;
+};
 
 class VolumeFader {
  public:
-  // Ends a running fade, then starts a fade thread over [start, end] of timeGetTime.
-  void Start(uint32_t start, uint32_t end, bool fadeOutIt, SoundObject* ownerSound);
+  // Ends a running fade, then starts a fade thread over `ms` milliseconds (more than 0) from
+  // the timer's reading `start`, towards silence or from it to `target`.
+  void Start(uint32_t start, int32_t ms, bool fadeOutIt, float target, FadeTarget* ownerVoice);
   // Asks a running fade thread to stop and waits for it.
   void Join();
   // The fade loop, on the fade thread.
@@ -20,10 +31,11 @@ class VolumeFader {
 
   HANDLE thread = nullptr;
   std::atomic<bool> abort{false};
-  uint32_t startTime = 0;
-  uint32_t endTime = 0;
+  int64_t startTime = 0;  // on `clock`
+  int64_t endTime = 0;
+  FadeClock clock{0};
   float targetVolume = 0.0f;
-  SoundObject* owner = nullptr;
+  FadeTarget* owner = nullptr;
   bool fadeOut = false;
 };
 

@@ -1,7 +1,6 @@
 #include "graphics/draw_geometry.h"
 
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -63,40 +62,74 @@ void TransformQuad(const DrawState& s, const DrawTextureSize& t, ScreenVertex ou
   out[3] = place(hw, hh, c.colors[3], c.u1, c.v1);
 }
 
-bool TileGrid(DrawState& s, const DrawTextureSize& t, int32_t screenWidth, int32_t screenHeight,
-              std::vector<ScreenVertex>& out) {
-  out.clear();
-  int32_t w = t.width, h = t.height;
-  // A floored remainder: a truncated one keeps the destination's sign and leaves a strip of
-  // the screen uncovered when the destination is negative.
-  s.toX = static_cast<int32_t>(((static_cast<int64_t>(s.toX) % w) + w) % w);
-  s.toY = static_cast<int32_t>(((static_cast<int64_t>(s.toY) % h) + h) % h);
-  float ox = static_cast<float>(s.toX) - 0.5f;
-  float oy = static_cast<float>(s.toY) - 0.5f;
-  int64_t nx = screenWidth / w + 2;
-  int64_t ny = screenHeight / h + 2;
-  uint64_t count = static_cast<uint64_t>(nx) * static_cast<uint64_t>(ny) * 6;
-  if (nx <= 0 || ny <= 0 || count > UINT32_MAX / sizeof(ScreenVertex)) return false;
-  try {
-    out.reserve(count);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  Corners c = CornersOf(s, t);
-  for (int64_t r = 0; r < ny; ++r) {
-    float ty = static_cast<float>(-h + r * h);
-    float top = ty + oy;
-    float bottom = (static_cast<float>(s.fromH) + oy) + ty;
-    for (int64_t q = 0; q < nx; ++q) {
-      float tx = static_cast<float>(-w + q * w);
-      float left = tx + ox;
-      float right = (static_cast<float>(s.fromW) + ox) + tx;
-      ScreenVertex tl = Vertex(left, top, c.colors[0], c.u0, c.v0);
-      ScreenVertex tr = Vertex(right, top, c.colors[1], c.u1, c.v0);
-      ScreenVertex bl = Vertex(left, bottom, c.colors[2], c.u0, c.v1);
-      ScreenVertex br = Vertex(right, bottom, c.colors[3], c.u1, c.v1);
-      out.insert(out.end(), {tl, tr, bl, tr, br, bl});
+TileGrid PlanTileGrid(DrawState& s, const DrawTextureSize& t, int32_t screenWidth,
+                      int32_t screenHeight) {
+  const int32_t w = t.width, h = t.height;
+  s.toX %= w;
+  s.toY %= h;
+  TileGrid grid{};
+  grid.columns = screenWidth / w + 2 + (s.toX < 0 ? 1 : 0);
+  grid.rows = screenHeight / h + 2 + (s.toY < 0 ? 1 : 0);
+  grid.stepX = w;
+  grid.stepY = h;
+  grid.ox = static_cast<float>(s.toX) - 0.5f;
+  grid.oy = static_cast<float>(s.toY) - 0.5f;
+  grid.state = &s;
+  grid.texture = t;
+  return grid;
+}
+
+namespace {
+
+// The edges of tile (q, r): the left one float32(tx) + ox, the right one (float32(fromW) + ox) +
+// float32(tx), with tx = -w + q * w; rows likewise.
+float TileLeft(const TileGrid& g, int64_t q) {
+  return static_cast<float>(-g.stepX + q * g.stepX) + g.ox;
+}
+float TileRight(const TileGrid& g, int64_t q) {
+  return (static_cast<float>(g.state->fromW) + g.ox) + static_cast<float>(-g.stepX + q * g.stepX);
+}
+float TileTop(const TileGrid& g, int64_t r) {
+  return static_cast<float>(-g.stepY + r * g.stepY) + g.oy;
+}
+float TileBottom(const TileGrid& g, int64_t r) {
+  return (static_cast<float>(g.state->fromH) + g.oy) + static_cast<float>(-g.stepY + r * g.stepY);
+}
+
+}  // namespace
+
+void TileVertices(const TileGrid& g, int64_t first, int64_t count, ScreenVertex* out) {
+  const Corners c = CornersOf(*g.state, g.texture);
+  int64_t r = first / g.columns, q = first % g.columns;
+  float top = TileTop(g, r), bottom = TileBottom(g, r);
+  for (int64_t i = 0; i < count; ++i, ++q) {
+    if (q == g.columns) {
+      q = 0;
+      ++r;
+      top = TileTop(g, r);
+      bottom = TileBottom(g, r);
     }
+    const float left = TileLeft(g, q), right = TileRight(g, q);
+    const ScreenVertex tl = Vertex(left, top, c.colors[0], c.u0, c.v0);
+    const ScreenVertex tr = Vertex(right, top, c.colors[1], c.u1, c.v0);
+    const ScreenVertex bl = Vertex(left, bottom, c.colors[2], c.u0, c.v1);
+    const ScreenVertex br = Vertex(right, bottom, c.colors[3], c.u1, c.v1);
+    ScreenVertex* v = out + 6 * i;
+    v[0] = tl;
+    v[1] = tr;
+    v[2] = bl;
+    v[3] = tr;
+    v[4] = br;
+    v[5] = bl;
   }
-  return true;
+}
+
+void TileGridQuad(const TileGrid& g, ScreenVertex out[4]) {
+  const Corners c = CornersOf(*g.state, g.texture);
+  const float left = TileLeft(g, 0), right = TileRight(g, g.columns - 1);
+  const float top = TileTop(g, 0), bottom = TileBottom(g, g.rows - 1);
+  out[0] = Vertex(left, top, c.colors[0], c.u0, c.v0);
+  out[1] = Vertex(right, top, c.colors[1], c.u1, c.v0);
+  out[2] = Vertex(left, bottom, c.colors[2], c.u0, c.v1);
+  out[3] = Vertex(right, bottom, c.colors[3], c.u1, c.v1);
 }

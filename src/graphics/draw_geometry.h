@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "graphics/draw_state.h"
 #include "graphics/screen_vertex.h"
@@ -18,9 +17,24 @@ struct DrawTextureSize {
 void PlainQuad(const DrawState& state, const DrawTextureSize& texture, ScreenVertex out[4]);
 void TransformQuad(const DrawState& state, const DrawTextureSize& texture, ScreenVertex out[4]);
 
-// A triangle list of tiles covering a screen of the given size, stepping by the texture's
-// requested size. The destination is first reduced into [0, step) (stored back into
-// `state`), so that the grid covers the screen whichever sign it had. False when the vertices
-// cannot be had; `out` is then empty.
-bool TileGrid(DrawState& state, const DrawTextureSize& texture, int32_t screenWidth,
-              int32_t screenHeight, std::vector<ScreenVertex>& out);
+// The grid of a tiled put: `columns` x `rows` tiles of the source rectangle's size, stepping by
+// the texture's requested size, drawn row by row.
+struct TileGrid {
+  int64_t columns, rows;
+  int32_t stepX, stepY;
+  float ox, oy;  // the destination, moved by -0.5
+  const DrawState* state;
+  DrawTextureSize texture;
+};
+
+// Reduces the destination to its truncated remainder by the step (stored back into `state`,
+// which must outlive the grid) and lays the grid over a screen of that size. A negative
+// remainder would leave a strip at the right (bottom) edge uncovered: such a grid gets one more
+// column (row) at that end. The step must be positive.
+TileGrid PlanTileGrid(DrawState& state, const DrawTextureSize& texture, int32_t screenWidth,
+                      int32_t screenHeight);
+// Two triangles (six vertices) for each of `count` tiles from tile number `first` on, row by row.
+void TileVertices(const TileGrid& grid, int64_t first, int64_t count, ScreenVertex* out);
+// One quad (strip order) from the first tile's top-left corner to the last tile's bottom-right
+// one: exactly the pixels of all tiles when the source rectangle has the step's size.
+void TileGridQuad(const TileGrid& grid, ScreenVertex out[4]);

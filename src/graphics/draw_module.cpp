@@ -6,12 +6,11 @@
 #include <mruby/compile.h>
 #include <mruby/data.h>
 
-#include <vector>
-
 #include "graphics/blend_mode.h"
 #include "graphics/draw_caches.h"
 #include "graphics/draw_geometry.h"
 #include "graphics/draw_state.h"
+#include "graphics/draw_tiles.h"
 #include "graphics/texture_class.h"
 #include "script/args.h"
 #include "window/device_state.h"
@@ -23,32 +22,41 @@ void DrawStrip(const ScreenVertex* vertices, UINT primitives, D3DPRIMITIVETYPE t
   gDevice->DrawPrimitiveUP(type, primitives, vertices, sizeof(ScreenVertex));
 }
 
-// Reads `count` arguments one after the other into `targets`, as the argument parser does:
-// when one of them is of the wrong kind, those before it are already stored.
+void RaiseArgumentCount(mrb_state* mrb, mrb_int given, mrb_int expected) {
+  mrb_raisef(mrb, E_ARGUMENT_ERROR, "wrong number of arguments (given %i, expected %i)", given,
+             expected);
+}
+
+// Reads the arguments one after the other into `targets`, as the argument parser does: those
+// read before a failure stay stored, and a wrong count is raised after the ones there are.
 void ReadInt32Arguments(mrb_state* mrb, int32_t* const* targets, mrb_int count) {
-  if (mrb_get_argc(mrb) != count) {
-    mrb_raisef(mrb, E_ARGUMENT_ERROR, "wrong number of arguments (given %i, expected %i)",
-               mrb_get_argc(mrb), count);
-  }
+  const mrb_int given = mrb_get_argc(mrb);
   const mrb_value* argv = mrb_get_argv(mrb);
-  for (mrb_int i = 0; i < count; ++i) *targets[i] = ToInt32(mrb, mrb_as_int(mrb, argv[i]));
+  for (mrb_int i = 0; i < given && i < count; ++i) {
+    *targets[i] = ToInt32(mrb, mrb_as_int(mrb, argv[i]));
+  }
+  if (given != count) RaiseArgumentCount(mrb, given, count);
 }
 
 void ReadFloatArguments(mrb_state* mrb, double* const* targets, mrb_int count) {
-  if (mrb_get_argc(mrb) != count) {
-    mrb_raisef(mrb, E_ARGUMENT_ERROR, "wrong number of arguments (given %i, expected %i)",
-               mrb_get_argc(mrb), count);
-  }
+  const mrb_int given = mrb_get_argc(mrb);
   const mrb_value* argv = mrb_get_argv(mrb);
-  for (mrb_int i = 0; i < count; ++i) {
+  for (mrb_int i = 0; i < given && i < count; ++i) {
     *targets[i] = mrb_float(mrb_ensure_float_type(mrb, argv[i]));
   }
+  if (given != count) RaiseArgumentCount(mrb, given, count);
+}
+
+// The only argument of a binding taking one.
+mrb_value OneArgument(mrb_state* mrb) {
+  const mrb_int given = mrb_get_argc(mrb);
+  if (given != 1) RaiseArgumentCount(mrb, given, 1);
+  return mrb_get_argv(mrb)[0];
 }
 
 mrb_value Draw_put(mrb_state* mrb, mrb_value) {
-  mrb_value object;
-  mrb_get_args(mrb, "o", &object);
-  auto* record = static_cast<TextureObject*>(mrb_data_get_ptr(mrb, object, &gTextureDataType));
+  auto* record =
+      static_cast<TextureObject*>(mrb_data_get_ptr(mrb, OneArgument(mrb), &gTextureDataType));
   // A Texture made without initialize is one without a texture.
   TextureObject none{};
   DrawTexture(record ? *record : none);
@@ -93,17 +101,20 @@ mrb_value Draw_blend(mrb_state* mrb, mrb_value) {
 }
 
 mrb_value Draw_alpha(mrb_state* mrb, mrb_value) {
-  mrb_int alpha = 0;
-  mrb_get_args(mrb, "i", &alpha);
-  uint32_t color = (static_cast<uint32_t>(ToInt32(mrb, alpha)) << 24) | 0x00FFFFFFu;
+  const uint32_t alpha = static_cast<uint32_t>(ToInt32(mrb, mrb_as_int(mrb, OneArgument(mrb))));
+  const uint32_t color = (alpha << 24) | 0x00FFFFFFu;
   for (uint32_t& c : gDrawState.colors) c = color;
   return mrb_nil_value();
 }
 
 mrb_value Draw_color(mrb_state* mrb, mrb_value) {
-  mrb_float c[4];
-  mrb_get_args(mrb, "ffff", &c[0], &c[1], &c[2], &c[3]);
-  for (int i = 0; i < 4; ++i) gDrawState.colors[i] = ColorFromNumber(c[i]);
+  const mrb_int given = mrb_get_argc(mrb);
+  if (given != 4) RaiseArgumentCount(mrb, given, 4);
+  const mrb_value* argv = mrb_get_argv(mrb);
+  uint32_t c[4];
+  for (int i = 0; i < 4; ++i)
+    c[i] = ColorFromNumber(mrb_float(mrb_ensure_float_type(mrb, argv[i])));
+  for (int i = 0; i < 4; ++i) gDrawState.colors[i] = c[i];
   return mrb_nil_value();
 }
 
@@ -132,10 +143,7 @@ void DrawTexture(TextureObject& t) {
     return;
   }
   if (t.width <= 0 || t.height <= 0) return;
-  std::vector<ScreenVertex> tiles;
-  // A grid too large to hold is left undrawn.
-  if (!TileGrid(gDrawState, size, gScreenWidth, gScreenHeight, tiles)) return;
-  DrawStrip(tiles.data(), static_cast<UINT>(tiles.size() / 3), D3DPT_TRIANGLELIST);
+  DrawTileGrid(PlanTileGrid(gDrawState, size, gScreenWidth, gScreenHeight), t.texture);
 }
 
 void RegisterDrawModule(mrb_state* mrb) {

@@ -122,6 +122,11 @@ class IXAudio2 {
                                        UINT32 inputSampleRate = 0, UINT32 flags = 0,
                                        UINT32 deviceIndex = 0,
                                        const XAUDIO2_EFFECT_CHAIN* effectChain = nullptr) = 0;
+  // Holds the mix still between two processing passes until StartEngine: no voice is rendered
+  // and no callback runs meanwhile, so several voices can be changed as one step. The output
+  // plays on from what was mixed ahead. Never called from a voice callback.
+  virtual HRESULT StartEngine() = 0;
+  virtual void StopEngine() = 0;
 
  protected:
   ~IXAudio2() = default;

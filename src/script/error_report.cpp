@@ -54,7 +54,7 @@ std::string ComposeUncaughtErrorText(mrb_state* mrb, mrb_value exception, const 
   mrb_value backtrace = mrb_exc_backtrace(mrb, exception);
   std::string text;
   if (mrb_array_p(backtrace) && RARRAY_LEN(backtrace) > 0) {
-    text = inspect + "\n";
+    text.append(inspect).append("\n");
     for (mrb_int i = 0; i < RARRAY_LEN(backtrace); ++i) {
       mrb_value entry = mrb_ary_ref(mrb, backtrace, i);
       if (!mrb_string_p(entry)) continue;
@@ -63,7 +63,8 @@ std::string ComposeUncaughtErrorText(mrb_state* mrb, mrb_value exception, const 
       text += '\n';
     }
   } else {
-    text = "\"" + std::string(scriptName) + "\":" + inspect + "\n";
+    // Appended piece by piece: GCC's -Wrestrict misjudges a chain of temporaries here at -O3.
+    text.append("\"").append(scriptName).append("\":").append(inspect).append("\n");
   }
   if (text.size() > kMaxReportLength) text.resize(kMaxReportLength);
   return text;

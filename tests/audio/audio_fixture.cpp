@@ -1,7 +1,5 @@
 #include "audio_fixture.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <cmath>
 
 #include "audio/audio_engine.h"
@@ -42,21 +40,6 @@ std::string ManualAudio::WriteOgg(const std::string& name, const std::vector<int
                                   const std::vector<std::string>& comments) {
   folder_.Write(name, EncodeOgg(samples, channels, rate, comments));
   return folder_.Path() + "/" + name;
-}
-
-std::vector<int16_t> DecodeWhole(const std::string& path) {
-  OggVorbis_File file;
-  std::vector<int16_t> out;
-  if (ov_fopen(path.c_str(), &file) != 0) return out;
-  char block[4096];
-  int bitstream = 0;
-  for (long n; (n = ov_read(&file, block, sizeof block, 0, 2, 1, &bitstream)) != 0;) {
-    if (n < 0) continue;
-    const auto* s = reinterpret_cast<const int16_t*>(block);
-    out.insert(out.end(), s, s + n / 2);
-  }
-  ov_clear(&file);
-  return out;
 }
 
 std::vector<int16_t> ChannelOf(const std::vector<int16_t>& samples, int channels, int channel) {

@@ -1,5 +1,5 @@
 // An engine that renders only when a test asks, installed as the program's gXAudio2, and
-// helpers to make and decode small Ogg files.
+// helpers to make small Ogg files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +27,5 @@ class ManualAudio : public ::testing::Test {
   int channels_ = 2;
 };
 
-// Everything vorbisfile decodes from the file, interleaved.
-std::vector<int16_t> DecodeWhole(const std::string& path);
 // Channel `channel` of interleaved samples.
 std::vector<int16_t> ChannelOf(const std::vector<int16_t>& samples, int channels, int channel);

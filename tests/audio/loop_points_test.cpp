@@ -23,7 +23,10 @@ TEST(LoopPoints, ReadFromTheCommentsThatBeginWithTheirKeys) {
       {{"LOOPSTART=  -12xyz"}, -12, 0},
       {{"LOOPSTART=+5"}, 5, 0},
       {{"TITLE=x", "LOOPSTART=3", "ARTIST=y"}, 3, 0},
-      {{"LOOPSTART=4294967297"}, 1, 0},  // as atoi folds it into 32 bits
+      {{"LOOPSTART=4294967297"}, INT32_MAX, 0},
+      {{"LOOPLENGTH=4294967297"}, 0, INT32_MAX},
+      {{"LOOPSTART=-99999999999999999999999"}, INT32_MIN, 0},
+      {{"LOOPLENGTH=2147483647"}, 0, INT32_MAX},
   };
   for (const Case& c : cases) {
     LoopPoints p = ReadLoopPoints(c.comments.data(), static_cast<int>(c.comments.size()));

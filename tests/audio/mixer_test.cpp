@@ -287,7 +287,8 @@ TEST_F(MixerTest, DestroyVoiceWaitsForTheVoicesRunningCallback) {
   EXPECT_LT(callback.leftAt, destroyedAt);
 }
 
-TEST(ChannelMatrix, SpreadsChannelsAtUnityPerOutput) {
+TEST(ChannelMatrix, MixesVorbisChannelOrdersDownToStereo) {
+  const float c = 0.70710678f;  // a centre channel, -3 dB on each side
   struct Case {
     int in, out;
     std::vector<float> gains;
@@ -295,11 +296,18 @@ TEST(ChannelMatrix, SpreadsChannelsAtUnityPerOutput) {
       {1, 2, {1, 1}},
       {2, 2, {1, 0, 0, 1}},
       {2, 1, {0.5f, 0.5f}},
-      {4, 2, {0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f}},
-      {3, 2, {0.5f, 0, 0, 1, 0.5f, 0}},
+      {3, 2, {1, 0, c, c, 0, 1}},
+      {4, 2, {1, 0, 0, 1, 1, 0, 0, 1}},
+      {5, 2, {1, 0, c, c, 0, 1, 1, 0, 0, 1}},
+      {6, 2, {1, 0, c, c, 0, 1, 1, 0, 0, 1, 0, 0}},
+      {7, 2, {1, 0, c, c, 0, 1, 1, 0, 0, 1, c, c, 0, 0}},
+      {8, 2, {1, 0, c, c, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0}},
+      {6, 1, {0.5f, c, 0.5f, 0.5f, 0.5f, 0}},
+      {6, 6, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+              0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MakeChannelMatrix(c.in, c.out), c.gains) << c.in << " to " << c.out;
+  for (const Case& k : cases) {
+    EXPECT_EQ(MakeChannelMatrix(k.in, k.out), k.gains) << k.in << " to " << k.out;
   }
 }
 

@@ -12,13 +12,16 @@ constexpr int kRate = 11025;  // mono buffers hold 11000 frames
 struct Segment {
   int start;   // first frame of the decoded stream; -1 for silence
   int length;  // frames
+  int times = 1;
 };
 
 std::vector<int16_t> Expected(const std::vector<int16_t>& decoded,
                               const std::vector<Segment>& segments) {
   std::vector<int16_t> out;
   for (const Segment& s : segments) {
-    for (int i = 0; i < s.length; ++i) out.push_back(s.start < 0 ? 0 : decoded.at(s.start + i));
+    for (int n = 0; n < s.times; ++n) {
+      for (int i = 0; i < s.length; ++i) out.push_back(s.start < 0 ? 0 : decoded.at(s.start + i));
+    }
   }
   return out;
 }
@@ -71,7 +74,23 @@ TEST_F(OggStreamingTest, PlaysAsTheLoopPointsSay) {
        L,
        {"LOOPSTART=1000", "LOOPLENGTH=500"},
        true,
-       {{0, 1500}, {1000, 9500}, {1000, 11000}, {1000, 11000}}},
+       {{0, 1500}, {1000, 500, 70}}},
+      {"section of one frame",
+       L,
+       {"LOOPSTART=1000", "LOOPLENGTH=1"},
+       true,
+       {{0, 1001}, {1000, 1, 30000}}},
+      {"section of 3001 frames, across buffers",
+       L,
+       {"LOOPSTART=20000", "LOOPLENGTH=3001"},
+       true,
+       {{0, 23001}, {20000, 3001, 8}}},
+      {"loop end beyond the int32 range",
+       L,
+       {"LOOPSTART=1000", "LOOPLENGTH=2147483647"},
+       true,
+       {{0, -2}, {1000, -1000, 2}}},
+      {"loop length beyond 32 bits", L, {"LOOPLENGTH=4294967297"}, true, {{0, -2, 2}}},
       {"loop start only",
        L,
        {"LOOPSTART=20000"},
@@ -111,19 +130,29 @@ TEST_F(OggStreamingTest, PlaysAsTheLoopPointsSay) {
 }
 
 TEST_F(OggStreamingTest, StopsExactlyWhenTheSilentBufferAfterTheLastSamplesStarts) {
-  OggStreaming stream;
-  Open(stream, MakeStream(25000));  // three buffers of sound, then the silent one
-  stream.StartPlayback(1.0f, false);
-  Render(33000);
-  EXPECT_TRUE(stream.playing);
-  EXPECT_TRUE(stream.ended);
-  Render(1);
-  EXPECT_FALSE(stream.playing);
-  EXPECT_EQ(stream.tailCount, 1);
-  XAUDIO2_VOICE_STATE state{};
-  stream.voice->GetState(&state);
-  EXPECT_EQ(state.BuffersQueued, 1u);
-  EXPECT_EQ(stream.buffers.size(), 1u);
+  struct Case {
+    int frames;
+    int playedFrames;  // up to the start of the silent buffer
+  } cases[] = {
+      {25000, 33000},  // three buffers of sound
+      {4000, 11000},   // sound in the first buffer only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    OggStreaming stream;
+    Open(stream, MakeStream(c.frames));
+    stream.StartPlayback(1.0f, false);
+    Render(c.playedFrames);
+    EXPECT_TRUE(stream.playing);
+    EXPECT_TRUE(stream.ended);
+    Render(1);
+    EXPECT_FALSE(stream.playing);
+    EXPECT_EQ(stream.tailCount, 1);
+    XAUDIO2_VOICE_STATE state{};
+    stream.voice->GetState(&state);
+    EXPECT_EQ(state.BuffersQueued, 1u);
+    EXPECT_EQ(stream.buffers.size(), 1u);
+  }
 }
 
 TEST_F(OggStreamingTest, PlayingAgainStartsFromTheBeginning) {
@@ -136,6 +165,16 @@ TEST_F(OggStreamingTest, PlayingAgainStartsFromTheBeginning) {
   EXPECT_TRUE(stream.playing);
   std::vector<int16_t> again = Render(12000);
   EXPECT_EQ(again, std::vector<int16_t>(decoded_.begin(), decoded_.begin() + 12000));
+}
+
+TEST_F(OggStreamingTest, ALoopingStreamPlayedAgainLoopsWithoutAGap) {
+  OggStreaming stream;
+  Open(stream, MakeStream(2400));
+  stream.StartPlayback(1.0f, true);
+  Render(3000);
+  stream.StartPlayback(1.0f, true);
+  std::vector<int16_t> again = Render(3 * 2400);
+  EXPECT_EQ(again, Expected(decoded_, {{0, 2400, 3}}));
 }
 
 TEST_F(OggStreamingTest, BuffersHoldWholeFramesOfEveryChannelCount) {

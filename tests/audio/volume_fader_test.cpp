@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/fade_clock.h"
 #include "audio/sound_object.h"
 #include "audio_fixture.h"
 #include "support/ogg_writer.h"
@@ -24,7 +25,9 @@ class VolumeFaderTest : public ManualAudio {
  protected:
   void SetUp() override {
     StartEngine(2, 11025);
-    name_ = "|" + WriteOgg("s.ogg", TestSignal(3000, 1), 1, 11025);
+    // Built by append: GCC 12 at -O3 wrongly reports overlapping copies (-Wrestrict) when a
+    // String is assigned or prefixed with a literal.
+    name_ = std::string("|").append(WriteOgg("s.ogg", TestSignal(3000, 1), 1, 11025));
   }
 
   void Load(SoundObject& sound, float volume) {
@@ -42,7 +45,7 @@ class VolumeFaderTest : public ManualAudio {
 };
 
 TEST_F(VolumeFaderTest, AFadeInRisesInStepsToTheVolume) {
-  for (uint32_t ms : {0u, 200u}) {
+  for (int32_t ms : {0, 200}) {
     SCOPED_TRACE(ms);
     SoundObject sound;
     Load(sound, 0.5f);
@@ -60,7 +63,7 @@ TEST_F(VolumeFaderTest, AFadeInRisesInStepsToTheVolume) {
 }
 
 TEST_F(VolumeFaderTest, AFadeOutEndsByReleasingTheVoice) {
-  for (uint32_t ms : {0u, 100u}) {
+  for (int32_t ms : {0, 100}) {
     SCOPED_TRACE(ms);
     SoundObject sound;
     Load(sound, 1.0f);
@@ -72,15 +75,37 @@ TEST_F(VolumeFaderTest, AFadeOutEndsByReleasingTheVoice) {
   }
 }
 
-TEST_F(VolumeFaderTest, FadesWhoseEndWouldPassTheTimersRangeDoNotStart) {
+TEST_F(VolumeFaderTest, FadesOfZeroOrLessActBeforeTheCallReturns) {
+  for (int32_t ms : {0, -5, INT32_MIN}) {
+    SCOPED_TRACE(ms);
+    SoundObject sound;
+    Load(sound, 0.5f);
+    sound.Play(false, true, ms);
+    EXPECT_EQ(sound.fader.thread, nullptr);
+    EXPECT_EQ(VoiceVolume(sound), 0.5f);
+    EXPECT_TRUE(sound.IsPlaying());
+    sound.FadeOut(ms);
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_EQ(sound.stream.voice, nullptr);
+  }
+}
+
+TEST_F(VolumeFaderTest, AFadeOutReplacedByAnImmediateOneReleasesTheVoice) {
   SoundObject sound;
-  Load(sound, 0.5f);
-  sound.Play(false, true, 0xFFFFFFFFu);
+  Load(sound, 1.0f);
+  sound.Play(true, false, 0);
+  sound.FadeOut(100000);
+  sound.FadeOut(0);
   EXPECT_EQ(sound.fader.thread, nullptr);
-  EXPECT_EQ(VoiceVolume(sound), 0.0f);  // stays silent until a volume or play sets it
-  sound.FadeOut(static_cast<uint32_t>(-5));
-  EXPECT_EQ(sound.fader.thread, nullptr);
-  EXPECT_TRUE(sound.IsPlaying());
+  EXPECT_FALSE(sound.IsPlaying());
+}
+
+TEST(FadeClock, CountsOnPastTheTimersWrap) {
+  FadeClock clock(0xFFFFFF00u);
+  EXPECT_EQ(clock.Now(0xFFFFFFF0u), 0xFFFFFFF0);
+  EXPECT_EQ(clock.Now(0x10u), 0x100000010);
+  EXPECT_EQ(clock.Now(0x20u), 0x100000020);
+  EXPECT_EQ(clock.Now(0x20u), 0x100000020);
 }
 
 TEST_F(VolumeFaderTest, ASecondFadeOutStartsAgainFromTheFullVolume) {

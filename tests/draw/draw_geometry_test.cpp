@@ -62,25 +62,51 @@ TEST(DrawGeometry, AQuarterTurnTurnsCounterClockwise) {
   EXPECT_FLOAT_EQ(q[3].y, 99.5f + 10.0f);
 }
 
-TEST(DrawGeometry, TilesCoverTheScreenWhateverTheDestination) {
+TEST(DrawGeometry, TilesKeepTheTruncatedRemainderAndANegativeOneGetsOneMoreColumn) {
   struct Case {
     int32_t toX;
+    int32_t reducedX;
     float firstLeft;
-  } cases[] = {{0, -100.5f}, {30, -70.5f}, {-70, -70.5f}, {-100, -100.5f}, {250, -50.5f}};
+    int64_t columns;
+  } cases[] = {{0, 0, -100.5f, 8},    {30, 30, -70.5f, 8},  {-70, -70, -170.5f, 9},
+               {-100, 0, -100.5f, 8}, {250, 50, -50.5f, 8}, {-7, -7, -107.5f, 9}};
   for (const Case& c : cases) {
     DrawState s = Defaults();
     s.toX = c.toX;
     s.fromW = 100;
     s.fromH = 100;
-    std::vector<ScreenVertex> v;
-    ASSERT_TRUE(TileGrid(s, {128, 128, 100, 100}, 640, 480, v));
-    EXPECT_EQ(v.size(), 8u * 6u * 6u) << c.toX;
+    TileGrid grid = PlanTileGrid(s, {128, 128, 100, 100}, 640, 480);
+    EXPECT_EQ(s.toX, c.reducedX) << c.toX;
+    ASSERT_EQ(grid.columns, c.columns) << c.toX;
+    EXPECT_EQ(grid.rows, 6);
+    std::vector<ScreenVertex> v(static_cast<size_t>(grid.columns * grid.rows) * 6);
+    TileVertices(grid, 0, grid.columns * grid.rows, v.data());
     EXPECT_FLOAT_EQ(v[0].x, c.firstLeft) << c.toX;
     EXPECT_FLOAT_EQ(v[0].y, -100.5f);
-    float lastRight = v[(8 - 1) * 6 + 1].x;
-    EXPECT_GE(lastRight, 640.0f) << c.toX;  // the right edge of the screen is covered
-    EXPECT_LE(v[0].x, 0.0f);
+    // The columns step by 100 from the first, and the last one reaches the screen's right edge.
+    for (int64_t q = 0; q < grid.columns; ++q) {
+      EXPECT_FLOAT_EQ(v[q * 6].x, c.firstLeft + 100.0f * q) << c.toX;
+    }
+    EXPECT_GE(v[(grid.columns - 1) * 6 + 1].x, 639.5f) << c.toX;
+    // The next row starts at the first column again.
+    EXPECT_FLOAT_EQ(v[grid.columns * 6].x, c.firstLeft);
+    EXPECT_FLOAT_EQ(v[grid.columns * 6].y, -0.5f);
   }
+}
+
+TEST(DrawGeometry, TheGridQuadSpansFromTheFirstTileToTheLast) {
+  DrawState s = Defaults();
+  s.toX = -3;
+  s.toY = 5;
+  s.fromW = 10;
+  s.fromH = 10;
+  TileGrid grid = PlanTileGrid(s, {16, 16, 10, 10}, 64, 48);
+  ScreenVertex q[4];
+  TileGridQuad(grid, q);
+  EXPECT_FLOAT_EQ(q[0].x, -13.5f);
+  EXPECT_FLOAT_EQ(q[0].y, -5.5f);
+  EXPECT_FLOAT_EQ(q[3].x, -13.5f + 10.0f * grid.columns);
+  EXPECT_FLOAT_EQ(q[3].y, -5.5f + 10.0f * grid.rows);
 }
 
 }  // namespace

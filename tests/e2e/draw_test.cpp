@@ -69,4 +69,29 @@ TEST(Draw, WrongArgumentsRaiseScriptErrors) {
   EXPECT_NE(game.Read("Halvrin.database").find("[1, 2, 3, 4]"), std::string::npos);
 }
 
+TEST(Draw, SettersKeepWhatTheyReadBeforeAnArgumentError) {
+  GameFolder game;
+  GameRun run = RunFrame(game,
+                         "$t = Texture.new(4, 4); $t.fill(0xFFFFFFFF)\n"
+                         "$shot = Texture.new(64, 48)",
+                         "begin; Draw.to(20); rescue ArgumentError; end\n"
+                         "Draw.put($t)\n"
+                         "begin; Draw.to(30, 'x'); rescue TypeError; end\n"
+                         "begin; Draw.from(0, 0, 2, 2, 9); rescue ArgumentError; end\n"
+                         "Draw.put($t)\n"
+                         "$shot.render\n$shot.save('shot.png')");
+  EXPECT_EQ(run.status, 0);
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = DecodeRgbaPng(game.Read("shot.png"), &w, &h);
+  ASSERT_EQ(px.size(), 64u * 48u);
+  auto at = [&](int x, int y) { return px[y * 64 + x]; };
+  EXPECT_EQ(at(20, 0), 0xFFFFFFFFu);  // x = 20 was kept, y stayed 0
+  EXPECT_EQ(at(23, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(at(19, 0), 0xFF000000u);
+  EXPECT_EQ(at(0, 0), 0xFF000000u);
+  EXPECT_EQ(at(31, 1), 0xFFFFFFFFu);  // x = 30 and a 2 x 2 source were kept
+  EXPECT_EQ(at(32, 1), 0xFF000000u);
+  EXPECT_EQ(at(30, 2), 0xFF000000u);
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ s.load('a.ogg')
 s.play(true, true)
 check s.isplaying, 'fade-in over 0 ms'
 s.fadeout(0)
-wait_until('fade-out of 0 ms') { !s.isplaying }
+check !s.isplaying, 'a fade-out of 0 ms releases the voice at once'
 s.delete
 exit(0)
 )"));
@@ -75,8 +75,6 @@ s = Sound.new
 s.load('a.ogg')
 s.volume(0.5)
 s.play(true, true, 300)
-s.fadeout(-1)
-check s.isplaying, 'a negative fade-out does nothing'
 s.fadeout(100000)
 s.fadeout(100000)
 check s.isplaying, 'fading out'
@@ -96,6 +94,10 @@ u.fadeout(150)
 wait_until('the fade-out ends') { !u.isplaying }
 check Sound.allocate.isplaying == false, 'an object without a record'
 check u.dup.isplaying == false, 'a copy has no record'
+u.load('a.ogg')
+u.play(true)
+u.fadeout(-1)
+check !u.isplaying, 'a negative fade-out releases the voice at once'
 u.load('a.ogg')
 u.play(true)
 u.send(:initialize)

@@ -1,4 +1,4 @@
-// The same pixels whatever the number of worker threads.
+// The same pixels whatever the number of worker threads and wherever the batches are cut.
 #include <random>
 
 #include "raster/raster_fixture.h"
@@ -10,7 +10,7 @@ using raster::BlendFactor;
 
 // A frame of mixed draws: plain, scaled, rotated and tiled quads, every blend mode and filter,
 // overlapping each other and the target's edges.
-Image RenderScene(unsigned workers) {
+Image RenderScene(unsigned workers, uint32_t batchTriangles = raster::Rasterizer::kBatchTriangles) {
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> pos(-40.0f, 360.0f), size(1.0f, 90.0f), uv(-0.3f, 1.3f);
   Image tex(50, 30);
@@ -18,7 +18,7 @@ Image RenderScene(unsigned workers) {
   raster::Surface ts = tex.surface();
   Image target(320, 240, 0xFF204060u);
   raster::Surface s = target.surface();
-  raster::Rasterizer r(workers);
+  raster::Rasterizer r(workers, batchTriangles);
   const BlendFactor factors[][2] = {{BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
                                     {BlendFactor::SrcAlpha, BlendFactor::One},
                                     {BlendFactor::InvSrcColor, BlendFactor::InvSrcAlpha}};
@@ -50,6 +50,15 @@ TEST(RasterDeterminism, SameFrameWithOneAndEightWorkers) {
   Image one = RenderScene(1), eight = RenderScene(8), three = RenderScene(3);
   EXPECT_TRUE(one.pixels == eight.pixels);
   EXPECT_TRUE(one.pixels == three.pixels);
+}
+
+// Batches handed to the workers every few quads while the frame is still being queued draw
+// the same frame as one batch holding all of it.
+TEST(RasterDeterminism, SameFrameWithBatchesHandedOverMidFrameAndInOneBatch) {
+  const Image oneBatch = RenderScene(8, UINT32_MAX);
+  for (uint32_t triangles : {2u, 6u, 64u, 1000u}) {
+    EXPECT_TRUE(RenderScene(8, triangles).pixels == oneBatch.pixels) << triangles;
+  }
 }
 
 }  // namespace

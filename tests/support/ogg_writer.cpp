@@ -1,6 +1,7 @@
 #include "support/ogg_writer.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdlib>
 
@@ -81,4 +82,19 @@ std::vector<int16_t> TestSignal(int frames, int channels, uint32_t seed) {
     s = static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768) / 4;
   }
   return samples;
+}
+
+std::vector<int16_t> DecodeWhole(const std::string& path) {
+  OggVorbis_File file;
+  std::vector<int16_t> out;
+  if (ov_fopen(path.c_str(), &file) != 0) return out;
+  char block[4096];
+  int bitstream = 0;
+  for (long n; (n = ov_read(&file, block, sizeof block, 0, 2, 1, &bitstream)) != 0;) {
+    if (n < 0) continue;
+    const auto* s = reinterpret_cast<const int16_t*>(block);
+    out.insert(out.end(), s, s + n / 2);
+  }
+  ov_clear(&file);
+  return out;
 }

@@ -1,4 +1,4 @@
-// Small Ogg Vorbis files made by tests.
+// Small Ogg Vorbis files made by tests, and what vorbisfile decodes from them.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +12,6 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, int sam
 
 // A deterministic, non-repeating test signal: `frames` frames of noise-like samples.
 std::vector<int16_t> TestSignal(int frames, int channels, uint32_t seed = 1);
+
+// Everything vorbisfile decodes from the file, interleaved.
+std::vector<int16_t> DecodeWhole(const std::string& path);

@@ -18,8 +18,6 @@ constexpr UINT kMaxSurfaceSide = 16384;
 constexpr DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kScreenVertexStride = 28;
 constexpr uint64_t kMaxVerticesPerDraw = uint64_t{1} << 24;
-// Copies kept aside for the presenter before they are applied in software after all.
-constexpr size_t kMaxDeferredCopies = 8;
 
 static_assert(sizeof(raster::Vertex) == kScreenVertexStride);
 
@@ -191,7 +189,7 @@ HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
   ++framesShown_;
   if (presenter_) presenter_->Show(pixels.pixels(), changed, pixels.deferred());
   // The swap discards the back buffer, so the copies kept aside for this present are done.
-  pixels.deferred().clear();
+  pixels.DropDeferred();
   presentedVersion_ = pixels.version();
   return S_OK;
 }
@@ -304,19 +302,13 @@ HRESULT Device9::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* sourc
   SurfaceMemory& out = dest->memory();
   in.ApplyDeferred();
   if (dest == backBuffer_ && presenter_) {
-    // Kept aside so that the presenter scales it; a copy over everything hides older ones.
-    auto& deferred = out.deferred();
+    // Kept aside so that the presenter scales it.
     const raster::Surface& whole = out.pixels();
-    if (to.left == 0 && to.top == 0 && to.right == whole.width && to.bottom == whole.height) {
-      deferred.clear();
-    } else if (deferred.size() >= kMaxDeferredCopies) {
-      out.ApplyDeferred();
-    }
-    DeferredStretch& copy = deferred.emplace_back();
-    const int32_t width = from.right - from.left, height = from.bottom - from.top;
-    copy.pixels.resize(static_cast<size_t>(width) * height);
-    copy.source =
-        raster::Surface{reinterpret_cast<uint8_t*>(copy.pixels.data()), width, height, width * 4};
+    const bool everything =
+        to.left == 0 && to.top == 0 && to.right == whole.width && to.bottom == whole.height;
+    DeferredStretch& copy =
+        out.AddDeferred(from.right - from.left, from.bottom - from.top, everything);
+    const int32_t width = copy.source.width, height = copy.source.height;
     StretchPixels(in.pixels(), from, copy.source, RECT{0, 0, width, height}, D3DTEXF_NONE);
     copy.dest = to;
     copy.filter = filter;
@@ -354,7 +346,7 @@ HRESULT Device9::EndScene() {
 
 void Device9::ClearTarget(SurfaceMemory& target, D3DCOLOR color) {
   context_->rasterizer.Flush();
-  target.deferred().clear();
+  target.DropDeferred();
   const raster::Surface& pixels = target.pixels();
   for (int32_t y = 0; y < pixels.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels.bits + static_cast<ptrdiff_t>(y) * pixels.pitch);

@@ -15,10 +15,6 @@ using detail::TriangleRecord;
 
 namespace {
 
-// Triangles per batch: large enough that handing batches over costs little, small enough that
-// the workers start while the producer is still queueing.
-constexpr size_t kBatchTriangles = 4096;
-
 unsigned ThreadCount(unsigned requested) {
   if (requested) return requested;
   unsigned cores = std::thread::hardware_concurrency();
@@ -42,10 +38,13 @@ bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) 
 }  // namespace
 
 struct Rasterizer::Impl {
-  explicit Impl(unsigned threads)
-      : workers(ThreadCount(threads)), pool(workers, detail::BestSpanFunction()) {}
+  Impl(unsigned threads, uint32_t triangles)
+      : workers(ThreadCount(threads)),
+        batchTriangles(std::max<uint32_t>(2, triangles)),
+        pool(workers, detail::BestSpanFunction()) {}
   int32_t bandRows(int32_t height) const { return detail::BandRows(height, workers); }
   unsigned workers;
+  size_t batchTriangles;
   detail::WorkerPool pool;
   Batch* current = nullptr;
 
@@ -57,7 +56,8 @@ struct Rasterizer::Impl {
   }
 };
 
-Rasterizer::Rasterizer(unsigned workerThreads) : impl_(new Impl(workerThreads)) {}
+Rasterizer::Rasterizer(unsigned workerThreads, uint32_t batchTriangles)
+    : impl_(new Impl(workerThreads, batchTriangles)) {}
 
 Rasterizer::~Rasterizer() {
   Flush();
@@ -95,7 +95,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     // A long call goes on in the next batch, cut between pairs of triangles, so that the
     // workers start on it early and a batch stays small.
     uint32_t count = static_cast<uint32_t>(triangles.size()) - call.firstTriangle;
-    if (triangles.size() >= kBatchTriangles && count % 2 == 0 && i + 1 < primitiveCount) {
+    if (triangles.size() >= impl_->batchTriangles && count % 2 == 0 && i + 1 < primitiveCount) {
       call.triangleCount = count;
       impl_->current->AddCall(call);
       impl_->SubmitCurrent();
@@ -106,7 +106,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   Batch& batch = *impl_->current;
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
   if (call.triangleCount) batch.AddCall(call);
-  if (batch.triangles.size() >= kBatchTriangles) impl_->SubmitCurrent();
+  if (batch.triangles.size() >= impl_->batchTriangles) impl_->SubmitCurrent();
 }
 
 void Rasterizer::Flush() {

@@ -51,9 +51,14 @@ struct DrawState {
 
 class Rasterizer {
  public:
-  // 0 worker threads: as many as the machine has cores. The pixels written do not depend on
-  // the number: each row belongs to one worker, which applies the draws in submission order.
-  explicit Rasterizer(unsigned workerThreads = 0);
+  // Triangles queued before they are handed to the workers: large enough that handing over
+  // costs little, small enough that the workers draw while the caller is still queueing.
+  static constexpr uint32_t kBatchTriangles = 4096;
+
+  // 0 worker threads: as many as the machine has cores. The pixels written depend neither on
+  // the number nor on the batch size: each row belongs to one worker, which applies the draws
+  // in submission order.
+  explicit Rasterizer(unsigned workerThreads = 0, uint32_t batchTriangles = kBatchTriangles);
   ~Rasterizer();
   Rasterizer(const Rasterizer&) = delete;
   Rasterizer& operator=(const Rasterizer&) = delete;

@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kAlignment = 64;
 // The test device pads every row by this much, so that code assuming width × 4 shows.
 constexpr uint32_t kTestRowPadding = 48;
+// Copies kept aside for the presenter before they are applied in software after all.
+constexpr size_t kMaxDeferredCopies = 8;
 
 }  // namespace
 
@@ -72,8 +74,29 @@ void SurfaceMemory::ApplyDeferred() {
     const RECT whole{0, 0, copy.source.width, copy.source.height};
     StretchPixels(copy.source, whole, pixels_, copy.dest, copy.filter);
   }
-  deferred_.clear();
+  DropDeferred();
   MarkWritten();
+}
+
+DeferredStretch& SurfaceMemory::AddDeferred(int32_t width, int32_t height, bool coversEverything) {
+  if (coversEverything) {
+    DropDeferred();
+  } else if (deferred_.size() >= kMaxDeferredCopies) {
+    ApplyDeferred();
+  }
+  DeferredStretch& copy = deferred_.emplace_back();
+  copy.pixels = std::move(spare_);
+  copy.pixels.resize(static_cast<size_t>(width) * height);
+  copy.source =
+      raster::Surface{reinterpret_cast<uint8_t*>(copy.pixels.data()), width, height, width * 4};
+  return copy;
+}
+
+void SurfaceMemory::DropDeferred() {
+  for (DeferredStretch& copy : deferred_) {
+    if (copy.pixels.capacity() > spare_.capacity()) spare_ = std::move(copy.pixels);
+  }
+  deferred_.clear();
 }
 
 bool ResolveRect(const raster::Surface& surface, const RECT* rect, RECT* out) {

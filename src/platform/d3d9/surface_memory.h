@@ -43,8 +43,14 @@ class SurfaceMemory {
 
   // Copies kept aside for the presenter; anything else that touches the pixels applies them
   // first (ApplyDeferred) or drops them when it overwrites everything.
-  std::vector<DeferredStretch>& deferred() { return deferred_; }
+  const std::vector<DeferredStretch>& deferred() const { return deferred_; }
   void ApplyDeferred();
+  // Keeps a copy of `width` x `height` pixels aside, its pixels to be written by the caller.
+  // A copy over everything hides the older ones.
+  DeferredStretch& AddDeferred(int32_t width, int32_t height, bool coversEverything);
+  // Forgets the copies; their memory serves the next ones, so that a copy every frame does not
+  // allocate every frame.
+  void DropDeferred();
 
  private:
   std::shared_ptr<DeviceContext> context_;
@@ -54,6 +60,7 @@ class SurfaceMemory {
   bool locked_ = false;
   uint64_t version_ = 0;
   std::vector<DeferredStretch> deferred_;
+  std::vector<uint32_t> spare_;  // pixels of a dropped copy, reused by the next
 };
 
 // Whole surface when `rect` is null; false when the rectangle is empty or leaves the surface.

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,7 @@ constexpr int kManualChannels = 2;
 constexpr int kManualRate = 44100;
 // One processing pass is 10 ms of the mix.
 constexpr int kPassesPerSecond = 100;
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 class Engine;
 
@@ -99,6 +102,29 @@ class Engine final : public IXAudio2 {
     return S_OK;
   }
 
+  HRESULT StartEngine() override {
+    if (held_) {
+      held_ = false;
+      passGate_.unlock();
+    }
+    return S_OK;
+  }
+
+  void StopEngine() override {
+    if (held_) return;
+    while (!passGate_.try_lock_for(kWaitSlice)) {
+      // A pass whose callback handed a fatal error to the main thread never ends.
+      if (HasHandedOff(callbackThreadId_.load())) RunHandedOffJob();
+    }
+    held_ = true;
+  }
+
+  // One processing pass of `frames` frames into `out`, unless the engine is held still.
+  void RenderPass(float* out, int frames) {
+    std::lock_guard<std::timed_mutex> gate(passGate_);
+    mixer_->Render(out, frames);
+  }
+
   Mixer* GetMixer() { return mixer_.get(); }
   bool Manual() const { return mixer_ != nullptr && output_ == nullptr; }
 
@@ -116,12 +142,13 @@ class Engine final : public IXAudio2 {
     const int frames = mixer_->SampleRate() / kPassesPerSecond;
     std::vector<float> block(static_cast<size_t>(frames) * mixer_->Channels());
     while (!stop_.load()) {
-      mixer_->Render(block.data(), frames);
+      RenderPass(block.data(), frames);
       output_->Write(block.data(), frames, stop_);
     }
   }
 
   void StopCallbackThread() {
+    StartEngine();
     if (!callbackThread_.joinable()) return;
     stop_.store(true);
     // A callback that handed a fatal error to the main thread never returns.
@@ -141,6 +168,9 @@ class Engine final : public IXAudio2 {
   std::thread callbackThread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> callbackThreadId_{0};
+  // Held by each processing pass, and by the caller of StopEngine until StartEngine.
+  std::timed_mutex passGate_;
+  bool held_ = false;
 };
 
 HRESULT MasteringVoice::SetVolume(float volume, UINT32) {
@@ -169,6 +199,6 @@ void XAudio2UseManualRendering(bool manual) { gManualRendering.store(manual); }
 HRESULT XAudio2RenderManually(IXAudio2* engine, float* out, UINT32 frames) {
   auto* e = static_cast<Engine*>(engine);
   if (!e->Manual()) return XAUDIO2_E_INVALID_CALL;
-  e->GetMixer()->Render(out, static_cast<int>(frames));
+  e->RenderPass(out, static_cast<int>(frames));
   return S_OK;
 }

@@ -1,0 +1,179 @@
+// Runs every Ruby example of docs/scripting.md through the real program, headless, so that the
+// reference for game authors cannot drift away from the program. An example line ending in
+// "# => value" must give that value, one ending in "# raises SomeError" must raise it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_folder.h"
+#include "support/image_files.h"
+#include "support/kvf_files.h"
+#include "support/ogg_writer.h"
+
+namespace {
+
+struct Example {
+  std::string heading;  // the section it stands in
+  int line = 0;         // where its code starts in the document
+  std::string code;
+};
+
+std::vector<Example> ReadExamples() {
+  std::ifstream file(HALVRIN_SOURCE_DIR "/docs/scripting.md");
+  std::vector<Example> examples;
+  std::string heading, text;
+  Example* open = nullptr;
+  for (int number = 1; std::getline(file, text); ++number) {
+    if (open != nullptr) {
+      if (text == "```") {
+        open = nullptr;
+      } else {
+        open->code += text + "\n";
+      }
+    } else if (text == "```ruby") {
+      examples.push_back(Example{heading, number + 1, ""});
+      open = &examples.back();
+    } else if (text.starts_with("#")) {
+      heading = text.substr(text.find_first_not_of("# "));
+    }
+  }
+  return examples;
+}
+
+std::string RubyQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+// Turns the results an example promises in its comments into checks that raise when broken.
+std::string WithChecks(const std::string& code) {
+  static const std::regex result(R"(^(\s*)(\S.*?)\s+# => (.+)$)");
+  static const std::regex raises(R"(^(\s*)(\S.*?)\s+# raises (\w+)$)");
+  std::istringstream lines(code);
+  std::string out, text;
+  std::smatch m;
+  while (std::getline(lines, text)) {
+    if (std::regex_match(text, m, result)) {
+      out += m[1].str() + "doc_expect((" + m[2].str() + "), (" + m[3].str() + "), " +
+             RubyQuoted(text) + ")\n";
+    } else if (std::regex_match(text, m, raises)) {
+      out += m[1].str() + "doc_expect_raise(" + m[3].str() + ", " + RubyQuoted(text) + ") { " +
+             m[2].str() + " }\n";
+    } else {
+      out += text + "\n";
+    }
+  }
+  return out;
+}
+
+// One line, so that the example's own line numbers are off by one only.
+const char kPrelude[] =
+    "def doc_expect(got, want, line) raise \"#{line}: got #{got.inspect}\" unless got == want "
+    "end; def doc_expect_raise(error, line) begin yield; rescue error; return; end; "
+    "raise \"#{line}: no #{error}\" end\n";
+
+// A picture of `width` x `height` in one colour, opaque.
+std::string SolidPng(int width, int height, uint32_t color) {
+  return EncodeBgraPng(std::vector<uint32_t>(static_cast<size_t>(width) * height, color), width,
+                       height);
+}
+
+// The files the examples name, as a game folder would hold them.
+void WriteFixtures(const GameFolder& game) {
+  game.Write("data/player.png", SolidPng(32, 32, 0xFF3080FF));
+  game.Write("data/title.jpg", SolidJpeg(64, 48, 200, 120, 40));
+  game.Write("data/gaiji.png", SolidPng(64, 16, 0xFFFFFFFF));
+  game.Write("data/icons.png", SolidPng(64, 16, 0xFFFF0000));
+  const std::vector<int16_t> tune = TestSignal(22050, 1);
+  game.Write("data/bgm.ogg", EncodeOgg(tune, 1, 22050, {"LOOPSTART=5512", "LOOPLENGTH=11025"}));
+  game.Write("data/jump.ogg", EncodeOgg(TestSignal(2205, 1), 1, 22050));
+  game.Write("data/opening.kvf", EncodeKvf(GreyKvf(32, 24, 30.0, {0, 80, 160, 240})));
+  game.Write("data/story.txt", "むかしむかし\r\nOnce upon a time\r\n");
+  game.Write("data/level1.rb", "$level = 1\ndef level_name() 'はじまりの森' end\n");
+  game.Write("pad.ini", "[KEYLIST]\nPADNO=0\nCURSOR=DX\nZ=A\nX=B\nENTER=START\n");
+  game.Write("art/bg.png", SolidPng(8, 8, 0xFF000000));
+  game.Write("frames/001.png", SolidPng(16, 16, 0xFF102030));
+  game.Write("frames/002.png", SolidPng(16, 16, 0xFF405060));
+}
+
+// Names the example by its place in the document in test reports.
+void PrintTo(const Example& example, std::ostream* out) {
+  *out << "docs/scripting.md line " << example.line;
+}
+
+class ScriptingDoc : public testing::TestWithParam<Example> {};
+
+TEST_P(ScriptingDoc, ExampleRunsAsDocumented) {
+  const Example& example = GetParam();
+  GameFolder game;
+  WriteFixtures(game);
+  game.Write("data/root.rb", kPrelude + WithChecks(example.code));
+  GameRun run = game.Run();
+  SCOPED_TRACE("docs/scripting.md line " + std::to_string(example.line) + "\n" + example.code);
+  EXPECT_EQ(run.status, 0);
+  // Examples may show message boxes of their own; a box captioned エラー is an error report.
+  for (const nlohmann::json& box : run.boxes) {
+    if (box.value("caption", "") == "エラー") ADD_FAILURE() << box.value("text", "");
+  }
+}
+
+std::string ExampleName(const testing::TestParamInfo<Example>& info) {
+  std::string name = "line" + std::to_string(info.param.line) + "_";
+  for (char c : info.param.heading) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ScriptingDoc, testing::ValuesIn(ReadExamples()), ExampleName);
+
+// Lists what the program offers scripts, one name a line: "Game.window", "Texture#fill",
+// "Draw::ADD", and the top-level functions by their bare names. initialize and
+// initialize_copy are documented as new and dup.
+const char kApiProbe[] = R"(
+names = []
+[Game, Draw, Input, Database, Console, Share, Develop, JSON,
+ Texture, Font, Sound, KVF, Regexp, MatchData].each do |m|
+  m.singleton_methods.each { |n| names << "#{m}.#{n}" }
+  m.constants.each { |c| names << "#{m}::#{c}" }
+  next unless m.is_a?(Class)
+  (m.instance_methods(false) - [:initialize, :initialize_copy]).each { |n| names << "#{m}##{n}" }
+end
+names.concat(Object.instance_methods(false).map(&:to_s))
+File.open("api", "w") { |f| f.puts(names) }
+exit
+)";
+
+TEST(ScriptingDocFile, NamesEverythingTheProgramOffersScripts) {
+  GameFolder game;
+  game.Write("data/root.rb", kApiProbe);
+  ASSERT_EQ(game.Run().status, 0);
+  std::ifstream file(HALVRIN_SOURCE_DIR "/docs/scripting.md");
+  const std::string doc((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::istringstream names(game.Read("api"));
+  std::string name;
+  while (std::getline(names, name)) {
+    const bool qualified = name.find_first_of(".#:") != std::string::npos;
+    const bool named = qualified ? doc.find(name) != std::string::npos
+                                 : doc.find(name + "(") != std::string::npos ||
+                                       doc.find("`" + name + "`") != std::string::npos ||
+                                       doc.find("### " + name) != std::string::npos;
+    EXPECT_TRUE(named) << name << " is not in docs/scripting.md";
+  }
+}
+
+// Without the document every example would silently be skipped.
+TEST(ScriptingDocFile, IsFound) { EXPECT_FALSE(ReadExamples().empty()); }
+
+}  // namespace
