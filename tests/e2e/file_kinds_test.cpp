@@ -15,26 +15,34 @@ namespace fs = std::filesystem;
 
 TEST(FileKinds, AnythingButARegularFileCannotBeOpened) {
   const std::string kRan = "File.open('ran', 'w') { |f| f.write(Database.get('k').inspect) }\n";
-  const std::string kMissing = "ファイル \"a.png\" がありません。";
   struct Case {
     const char* what;
     const char* path;
     bool fifo;  // else a folder
     std::string script;
     int status;
-    std::string box;  // "" for none
+    std::string box;  // "" for none; "%s" stands for the game's folder
   } cases[] = {
       {"FIFO as pad.ini", "pad.ini", true, kRan, 0, ""},
       {"FIFO as the database", "Halvrin.database", true, kRan, 0, ""},
       {"FIFO as an archive", "00.rvk", true, kRan, 0, ""},
       {"folder as an archive", "00.rvk", false, kRan, 0, ""},
-      {"FIFO as an image", "data/a.png", true, GameScript("Texture.new('a.png')"), 255, kMissing},
+      {"FIFO as an image", "data/a.png", true, GameScript("Texture.new('a.png')"), 255,
+       "ファイル \"a.png\" がありません。"},
       {"folder as an image", "data/a.png", false, GameScript("Texture.new('a.png')"), 255,
-       kMissing},
+       "ファイル \"a.png\" がありません。"},
+      {"FIFO as a sound", "data/s.ogg", true, "Sound.new.load('s.ogg')\n", 255,
+       "ファイル\"%s/data\\s.ogg\"が開けませんでした。"},
+      {"FIFO as a KVF movie", "data/m.kvf", true, GameScript("Game.movie('m.kvf', true)"), 255,
+       "KVFファイル\"m.kvf\"の再生に失敗しました。"},
+      // A movie the system cannot play ends at once, as a broken file does.
+      {"FIFO as a movie", "movie/m.ogv", true, GameScript("Game.movie('m.ogv', true)\n" + kRan), 0,
+       ""},
   };
   for (const Case& c : cases) {
     GameFolder game;
     game.Write("data/root.rb", c.script);
+    fs::create_directories(game.PathOf("movie"));
     if (c.fifo) {
       ASSERT_EQ(mkfifo(game.PathOf(c.path).c_str(), 0600), 0) << c.what;
     } else {
@@ -48,8 +56,10 @@ TEST(FileKinds, AnythingButARegularFileCannotBeOpened) {
       EXPECT_TRUE(run.boxes.empty()) << c.what << ": " << run.boxes.size();
       EXPECT_EQ(game.Read("ran"), "nil") << c.what;
     } else {
+      std::string box = c.box;
+      if (size_t at = box.find("%s"); at != std::string::npos) box.replace(at, 2, game.Path());
       ASSERT_EQ(run.boxes.size(), 1u) << c.what;
-      EXPECT_EQ(run.boxes[0]["text"], c.box) << c.what;
+      EXPECT_EQ(run.boxes[0]["text"], box) << c.what;
     }
     // Nothing was written over it.
     EXPECT_EQ(fs::symlink_status(game.PathOf(c.path)).type(),
