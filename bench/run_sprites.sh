@@ -17,7 +17,7 @@ mkdir "$game/data"
 cp "$build/src/halvrin" "$game/halvrin"
 cp "$root/bench/sprites_game/root.rb" "$game/data/root.rb"
 
-echo "measuring the engine (takes a minute or so)..." >&2
+echo "measuring the engine (takes a few minutes)..." >&2
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$game" timeout 600 ./halvrin \
   >"$game/halvrin.log" 2>&1) || true
 engine=$(cat "$game/sprites.txt" 2>/dev/null || echo "failed: halvrin wrote no result")

@@ -6,6 +6,7 @@
 #include "host/archive.h"
 #include "host/shutdown.h"
 #include "platform/win32/main_thread.h"
+#include "platform/win32/quit_signals.h"
 #include "services/database.h"
 
 #include <cstdlib>
@@ -20,6 +21,9 @@ void ExitAppLifetime() { ShutdownApp(); }
 
 void InitAppLifetime() {
   MarkMainThread();
+  // Before anything can start an SDL subsystem, which would otherwise take the signals.
+  InstallQuitSignalHandlers();
+  SetQuitWithoutWindowAction(ExitOnQuitSignal);
   InitPaths();
   std::atexit(ExitAppLifetime);
 }

@@ -72,3 +72,7 @@ void ExitAfterFatalError(int exitCode) {
   std::fflush(nullptr);
   _exit(exitCode & 0xFF);
 }
+
+void ExitOnQuitSignal() {
+  if (!gShutdownRunning) std::exit(0);
+}

@@ -17,3 +17,7 @@ void ShutdownApp();
 // The end of a fatal error once its box is closed: the process ends with `exitCode`. During
 // the shutdown itself the remaining steps still run first, none of them twice.
 [[noreturn]] void ExitAfterFatalError(int exitCode);
+
+// A quit signal while no window is open: the program ends with status 0 through the shutdown,
+// as an `exit` would; during the shutdown there is nothing left to do.
+void ExitOnQuitSignal();

@@ -12,13 +12,23 @@
 #include "script/engine.h"
 #include "services/database.h"
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+namespace {
+
+// The guard is a mutex named after the executable's path. Its handle is never closed: the
+// mutex stands until the process ends.
+bool ClaimSingleInstance() {
   std::string mutexName(gModulePath);
   for (char& c : mutexName) {
     if (c == '\\') c = '_';
   }
   CreateMutexA(nullptr, TRUE, mutexName.c_str());
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+  return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  if (!ClaimSingleInstance()) {
     MessageBoxA(nullptr, "このプログラムは二重起動できません。", "起動エラー", MB_ICONERROR);
     return 0;
   }

@@ -43,6 +43,7 @@ class SystemBackend : public InputBackend {
 }  // namespace
 
 InputBackend& SystemInputBackend() {
-  static SystemBackend backend;
-  return backend;
+  // Never destroyed: nothing may close the pads under the exit sequence.
+  static SystemBackend* backend = new SystemBackend;
+  return *backend;
 }

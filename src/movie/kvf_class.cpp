@@ -27,7 +27,8 @@ namespace {
 // The receiver's movie. An object made without initialize has none; it behaves as a movie
 // that is not a KVF file.
 KvfMovie* Movie(mrb_state* mrb, mrb_value self) {
-  static KvfMovie unopened;
+  // Never destroyed: the exit sequence still frees KVF objects.
+  static KvfMovie& unopened = *new KvfMovie;
   auto* movie = static_cast<KvfMovie*>(mrb_data_check_get_ptr(mrb, self, &gKvfDataType));
   return movie ? movie : &unopened;
 }

@@ -31,6 +31,7 @@ class PresentTest : public DeviceTest {
     if (device) device->Release();
     device = nullptr;
     UnregisterSdlWindow(hwnd);
+    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     DeviceTest::TearDown();
   }

@@ -83,7 +83,7 @@ TEST(ScriptFunctions, ADatabaseCutShortKeepsItsCompleteRecords) {
                                              "1"
                                              "\x01\0\0\0b\x05\0\0\0"
                                              "2",
-                                             23));
+                                             21));
   EXPECT_EQ(Findings(game, "check 'a', Database.get('a')\ncheck 'b', Database.get('b')\n"),
             "a=\"1\"\nb=nil\n");
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/game_folder.h"
 
@@ -97,29 +98,43 @@ TEST(Startup, ABrokenArchiveIsFatalAndLeavesTheDatabaseAlone) {
   EXPECT_EQ(game.Read("Halvrin.database"), kPair);
 }
 
+// The guard depends only on the user: a start from another session (another runtime folder,
+// or none at all) is refused too.
 TEST(Startup, ASecondInstanceIsRefusedAndTouchesNothing) {
-  GameFolder game;
-  game.Write("data/root.rb",
-             "Database.set('first', 'yes')\nFile.open('started', 'w') {}\n"
-             "until File.exist?('stop') do end\n");
-  game.Write("Halvrin.database", kPair);
-  pid_t first = game.Start();
-  for (int i = 0; i < 1000 && !game.Exists("started"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  struct Case {
+    std::string name;
+    std::vector<std::string> secondEnv;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"same session", {}},
+           {"other runtime folder", {"XDG_RUNTIME_DIR=/nonexistent/run"}},
+           {"no runtime folder", {"XDG_RUNTIME_DIR"}},
+       }) {
+    GameFolder game;
+    game.Write("data/root.rb",
+               "Database.set('first', 'yes')\nFile.open('started', 'w') {}\n"
+               "until File.exist?('stop') do end\n");
+    game.Write("Halvrin.database", kPair);
+    pid_t first = game.Start();
+    for (int i = 0; i < 1000 && !game.Exists("started"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(game.Exists("started")) << c.name;
+
+    RunOptions second;
+    second.env = c.secondEnv;
+    GameRun refused = game.Run(second);
+    EXPECT_EQ(refused.status, 0) << c.name;
+    ASSERT_EQ(refused.boxes.size(), 1u) << c.name;
+    EXPECT_EQ(refused.boxes[0]["caption"], "起動エラー");
+    EXPECT_EQ(refused.boxes[0]["text"], "このプログラムは二重起動できません。");
+    EXPECT_EQ(game.Read("Halvrin.database"), kPair) << c.name;
+
+    game.Write("stop", "");
+    GameRun run = game.Finish(first);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_NE(game.Read("Halvrin.database").find("first"), std::string::npos) << c.name;
   }
-  ASSERT_TRUE(game.Exists("started"));
-
-  GameRun second = game.Run();
-  EXPECT_EQ(second.status, 0);
-  ASSERT_EQ(second.boxes.size(), 1u);
-  EXPECT_EQ(second.boxes[0]["caption"], "起動エラー");
-  EXPECT_EQ(second.boxes[0]["text"], "このプログラムは二重起動できません。");
-  EXPECT_EQ(game.Read("Halvrin.database"), kPair);
-
-  game.Write("stop", "");
-  GameRun run = game.Finish(first);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(game.Read("Halvrin.database").find("first"), std::string::npos);
 }
 
 TEST(Startup, ACopyInAnotherFolderStartsBesideTheFirst) {

@@ -40,9 +40,10 @@ pid_t GameFolder::Start(const RunOptions& options) const {
   };
   if (!options.answers.empty()) env.push_back("HALVRIN_MSGBOX_ANSWERS=" + options.answers);
   for (const std::string& setting : options.env) {
-    std::string name = setting.substr(0, setting.find('=') + 1);
+    size_t equals = setting.find('=');
+    std::string name = setting.substr(0, equals) + "=";
     std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
-    env.push_back(setting);
+    if (equals != std::string::npos) env.push_back(setting);
   }
 
   std::string folder = options.subfolder.empty() ? Path() : PathOf(options.subfolder);

@@ -19,7 +19,8 @@ struct GameRun {
 struct RunOptions {
   std::string answers;  // scripted message-box answers, e.g. "no,yes"
   std::vector<std::string> args;
-  std::vector<std::string> env;  // extra NAME=value entries; they replace those of that name
+  // Extra NAME=value entries, which replace those of that name; a bare NAME removes it.
+  std::vector<std::string> env;
   int timeoutSeconds = 60;
   // Another copy of the game inside the folder (executable and data/), run there instead.
   std::string subfolder;

@@ -484,9 +484,6 @@ HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
     Log(std::move(call));
   }
   if (vertexCount == 0) return S_OK;
-  vertices_.resize(vertexCount);
-  std::memcpy(vertices_.data(), vertexData, vertexCount * kScreenVertexStride);
-
   raster::DrawState state{};
   state.texture = texture ? &texture->level().pixels() : nullptr;
   state.alphaBlend = states_.render[D3DRS_ALPHABLENDENABLE] != FALSE;
@@ -498,7 +495,7 @@ HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
   target.ApplyDeferred();
   context_->rasterizer.Draw(target.pixels(), state,
                             list ? raster::Topology::TriangleList : raster::Topology::TriangleStrip,
-                            vertices_.data(), primitiveCount);
+                            vertexData, primitiveCount);
   target.MarkWritten();
   return S_OK;
 }

@@ -104,7 +104,6 @@ class Device9 final : public RefCounted<IDirect3DDevice9> {
   unsigned lostPolls_ = 0;
   uint64_t presentedVersion_ = 0;
   uint64_t framesShown_ = 0;
-  std::vector<raster::Vertex> vertices_;  // reused by every draw
   std::optional<std::vector<d3d9test::Call>> callLog_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -23,12 +24,12 @@ unsigned ThreadCount(unsigned requested) {
 
 // Rows that may hold pixels of the triangle, a superset clipped to the target; false for
 // NaN, coordinates the setup rejects anyway, and triangles entirely above or below.
-bool RowRange(const Vertex* v[3], int32_t height, int32_t* begin, int32_t* end) {
-  float lo = v[0]->y, hi = v[0]->y;
+bool RowRange(const Vertex v[3], int32_t height, int32_t* begin, int32_t* end) {
+  float lo = v[0].y, hi = v[0].y;
   for (int i = 0; i < 3; ++i) {
-    if (!(std::fabs(v[i]->y) <= 2097152.0f)) return false;
-    lo = std::min(lo, v[i]->y);
-    hi = std::max(hi, v[i]->y);
+    if (!(std::fabs(v[i].y) <= 2097152.0f)) return false;
+    lo = std::min(lo, v[i].y);
+    hi = std::max(hi, v[i].y);
   }
   *begin = std::max(0, static_cast<int32_t>(std::floor(lo)));
   *end = std::min(height, static_cast<int32_t>(std::floor(hi)) + 2);
@@ -42,11 +43,18 @@ struct Rasterizer::Impl {
       : workers(ThreadCount(threads)),
         batchTriangles(std::max<uint32_t>(2, triangles)),
         pool(workers, detail::BestSpanFunction()) {}
-  int32_t bandRows(int32_t height) const { return detail::BandRows(height, workers); }
+  int32_t bandRows(int32_t height) {
+    if (height != bandRowsHeight) {
+      bandRowsHeight = height;
+      bandRowsOfHeight = detail::BandRows(height, workers);
+    }
+    return bandRowsOfHeight;
+  }
   unsigned workers;
   size_t batchTriangles;
   detail::WorkerPool pool;
   Batch* current = nullptr;
+  int32_t bandRowsHeight = 0, bandRowsOfHeight = 0;  // the band height of the latest target
 
   void SubmitCurrent() {
     if (current && !current->triangles.empty()) {
@@ -65,7 +73,7 @@ Rasterizer::~Rasterizer() {
 }
 
 void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology topology,
-                      const Vertex* vertices, uint32_t primitiveCount) {
+                      const void* vertices, uint32_t primitiveCount) {
   if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4 || !vertices) {
     return;
   }
@@ -84,12 +92,11 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   if (!impl_->current) impl_->current = impl_->pool.Acquire();
   call.firstTriangle = static_cast<uint32_t>(impl_->current->triangles.size());
   for (uint32_t i = 0; i < primitiveCount; ++i) {
-    const Vertex* first =
-        topology == Topology::TriangleList ? vertices + 3 * static_cast<size_t>(i) : vertices + i;
-    const Vertex* v[3] = {first, first + 1, first + 2};
+    const size_t first = topology == Topology::TriangleList ? 3 * static_cast<size_t>(i) : i;
     TriangleRecord record;
-    if (!RowRange(v, target.height, &record.rowBegin, &record.rowEnd)) continue;
-    for (int k = 0; k < 3; ++k) record.v[k] = *v[k];
+    std::memcpy(record.v, static_cast<const uint8_t*>(vertices) + first * sizeof(Vertex),
+                sizeof record.v);
+    if (!RowRange(record.v, target.height, &record.rowBegin, &record.rowEnd)) continue;
     std::vector<TriangleRecord>& triangles = impl_->current->triangles;
     triangles.push_back(record);
     // A long call goes on in the next batch, cut between pairs of triangles, so that the

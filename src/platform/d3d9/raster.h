@@ -63,12 +63,13 @@ class Rasterizer {
   Rasterizer(const Rasterizer&) = delete;
   Rasterizer& operator=(const Rasterizer&) = delete;
 
-  // Copies the vertices and the state; the surfaces must stay valid until Flush().
+  // Copies the vertices (Vertex records, in memory of any alignment) and the state; the
+  // surfaces must stay valid until Flush().
   // Every pixel a draw covers gets 0xFF in its alpha byte: targets are X8R8G8B8, and their
   // alpha reads as opaque for the DestAlpha and InvDestAlpha factors. A triangle with a NaN or
   // infinite position, or one beyond +-2^20 pixels, draws nothing. Called from one thread.
-  void Draw(const Surface& target, const DrawState& state, Topology topology,
-            const Vertex* vertices, uint32_t primitiveCount);
+  void Draw(const Surface& target, const DrawState& state, Topology topology, const void* vertices,
+            uint32_t primitiveCount);
   // Waits until every queued draw has been written.
   void Flush();
 

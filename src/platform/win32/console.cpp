@@ -1,7 +1,7 @@
 #include "platform/win32/console.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,18 +11,22 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/win32/main_thread.h"
+#include "platform/win32/quit_signals.h"
 
 namespace {
 
 struct ConsoleHandle : KernelObject {};
 
+constexpr int kReadSliceMilliseconds = 10;
+
 int gTerminalIn = -1;
 int gTerminalOut = -1;
 bool gStartedWithoutConsole = false;
 bool gAllocated = false;
-bool gIgnoringInterrupt = false;
-std::string gUnreadInput;  // CP932 bytes of a typed line not handed out yet
-std::string gOutputCarry;  // the first byte of a double-byte character still to come
+// Never destroyed: standard output is flushed after the exit sequence.
+auto& gUnreadInput = *new std::string;  // CP932 bytes of a typed line not handed out yet
+auto& gOutputCarry = *new std::string;  // the first byte of a double-byte character still to come
 
 HANDLE ConsoleInput() {
   static HANDLE handle = new ConsoleHandle;
@@ -74,10 +78,16 @@ ssize_t WriteConsoleBytes(void*, const char* buffer, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-// One byte from the terminal; false at the end of input.
+// One byte from the terminal; false at the end of input. Waited for in slices, so that the
+// main thread still takes over a fatal error or a quit request while the player types.
 bool ReadTerminalByte(char* c) {
+  if (gTerminalIn < 0) return false;
   for (;;) {
-    ssize_t n = gTerminalIn >= 0 ? read(gTerminalIn, c, 1) : 0;
+    RunHandedOffJob();
+    pollfd input{gTerminalIn, POLLIN, 0};
+    int ready = poll(&input, 1, kReadSliceMilliseconds);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+    ssize_t n = read(gTerminalIn, c, 1);
     if (n < 0 && errno == EINTR) continue;
     return n == 1;
   }
@@ -152,15 +162,7 @@ BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  if (add && current.sa_handler == SIG_DFL) {
-    signal(SIGINT, SIG_IGN);
-    gIgnoringInterrupt = true;
-  } else if (!add && gIgnoringInterrupt) {
-    if (current.sa_handler == SIG_IGN) signal(SIGINT, SIG_DFL);
-    gIgnoringInterrupt = false;
-  }
+  IgnoreInterruptSignal(add);
   return TRUE;
 }
 

@@ -25,9 +25,10 @@ constexpr uint64_t kAllocationGranularity = 65536;
 class MappingGuard {
  public:
   MappingGuard() {
-    const std::string& dir = NamedObjectDirectory();
-    if (dir.empty()) return;
-    fd_ = open((dir + "mappings.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const char* dir = NamedObjectDirectory();
+    if (*dir == '\0') return;
+    fd_ = open((std::string(dir) + "mappings.guard").c_str(),
+               O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ >= 0) {
       while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -58,7 +59,7 @@ struct FileMapping : KernelObject {
 };
 
 std::string MappingPath(const char* name) {
-  return NamedObjectDirectory() + NamedObjectFileName(name) + ".map";
+  return std::string(NamedObjectDirectory()) + NamedObjectFileName(name) + ".map";
 }
 
 // A real file of ours in the private folder, which nothing else can have planted.
@@ -89,7 +90,8 @@ struct View {
   size_t length;
 };
 std::mutex gViewsLock;
-std::map<uintptr_t, View> gViews;  // by start address
+// Never destroyed: the exit sequence still maps the shared channel.
+auto& gViews = *new std::map<uintptr_t, View>;  // by start address
 
 }  // namespace
 

@@ -21,8 +21,9 @@ bool IsSupportedHeader(const BITMAPINFOHEADER& header) {
 HBITMAP__::~HBITMAP__() { std::free(bits); }
 
 HBITMAP StockPlaceholderBitmap() {
-  static HBITMAP__ placeholder(true, 1, 1, nullptr);
-  return &placeholder;
+  // Never destroyed: DCs released by the exit sequence still select it back.
+  static HBITMAP__* placeholder = new HBITMAP__(true, 1, 1, nullptr);
+  return placeholder;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,

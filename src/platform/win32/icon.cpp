@@ -23,11 +23,11 @@ struct HICON__ {
 
 namespace {
 
-// The one cursor there is: SDL shows the system's arrow unless told otherwise.
-HICON__ gArrowCursor;
-
-// Icons live until DestroyIcon or the end of the process.
-std::vector<std::unique_ptr<HICON__>> gIcons;
+// The one cursor there is: SDL shows the system's arrow unless told otherwise. Never
+// destroyed, like the icons, which live until DestroyIcon or the end of the process (the exit
+// sequence included).
+HICON__& gArrowCursor = *new HICON__;
+auto& gIcons = *new std::vector<std::unique_ptr<HICON__>>;
 
 // Larger pictures are no icons; refusing them keeps a stray file from costing much memory.
 constexpr png_uint_32 kMaxIconSide = 1024;

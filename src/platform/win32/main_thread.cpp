@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/win32/quit_signals.h"
+
 namespace {
 
 // A plain integer, so it is set before any static constructor may ask for it.
@@ -37,6 +39,7 @@ void HandOffToMainThread(void (*job)(void*), void* context) {
 void RunHandedOffJob() {
   if (!IsMainThread()) return;
   if (auto* job = gJob.exchange(nullptr)) job(gJobContext.load());
+  RunQuitWithoutWindow();
 }
 
 int CurrentThreadId() { return gettid(); }

@@ -11,7 +11,8 @@ bool IsMainThread();
 // waits for the process to end). Only the first job posted is run.
 [[noreturn]] void HandOffToMainThread(void (*job)(void* context), void* context);
 
-// On the main thread: runs a job handed over, if any. Called by every pump, sleep and wait.
+// On the main thread: runs a job handed over, if any, then a quit request taken without a
+// window (see quit_signals.h). Called by every pump, sleep, wait and console read.
 void RunHandedOffJob();
 
 // The calling thread's id, as HasHandedOff takes it.

@@ -18,7 +18,8 @@
 
 namespace {
 
-std::deque<MSG> gQueue;
+// Never destroyed: the exit sequence still posts and removes messages.
+auto& gQueue = *new std::deque<MSG>;
 
 constexpr int kWaitSliceMs = 10;
 

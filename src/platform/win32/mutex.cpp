@@ -51,14 +51,13 @@ struct NamedMutex : KernelObject {
 };
 
 std::string MutexPath(const char* name) {
-  return NamedObjectDirectory() + NamedObjectFileName(name) + ".lock";
+  return std::string(NamedObjectDirectory()) + NamedObjectFileName(name) + ".lock";
 }
 
 }  // namespace
 
 HANDLE CreateMutexA(SECURITY_ATTRIBUTES*, BOOL initialOwner, LPCSTR name) {
-  const std::string& dir = NamedObjectDirectory();
-  if (name == nullptr || dir.empty()) {
+  if (name == nullptr || *NamedObjectDirectory() == '\0') {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -79,7 +78,7 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES*, BOOL initialOwner, LPCSTR name) {
 }
 
 HANDLE OpenMutexA(DWORD, BOOL, LPCSTR name) {
-  if (name == nullptr || NamedObjectDirectory().empty()) {
+  if (name == nullptr || *NamedObjectDirectory() == '\0') {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 bool EnsurePrivateDirectory(const std::string& path) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -17,17 +19,29 @@ bool EnsurePrivateDirectory(const std::string& path) {
   return true;
 }
 
-const std::string& NamedObjectDirectory() {
-  static const std::string dir = [] {
-    std::string base;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-      base = std::string(runtime) + "/halvrin";
-    } else {
-      base = "/tmp/halvrin-" + std::to_string(getuid());
-    }
-    return EnsurePrivateDirectory(base) ? base + "/" : std::string();
-  }();
-  return dir;
+namespace {
+
+char gNamedObjectDirectory[PATH_MAX];
+std::once_flag gNamedObjectDirectoryChosen;
+
+void SetNamedObjectDirectory(const std::string& dir) {
+  if (dir.size() < sizeof gNamedObjectDirectory) {
+    std::memcpy(gNamedObjectDirectory, dir.c_str(), dir.size() + 1);
+  }
+}
+
+}  // namespace
+
+const char* NamedObjectDirectory() {
+  std::call_once(gNamedObjectDirectoryChosen, [] {
+    std::string base = "/tmp/halvrin-named-" + std::to_string(getuid());
+    if (EnsurePrivateDirectory(base)) SetNamedObjectDirectory(base + "/");
+  });
+  return gNamedObjectDirectory;
+}
+
+void UseNamedObjectDirectory(const char* dir) {
+  std::call_once(gNamedObjectDirectoryChosen, [dir] { SetNamedObjectDirectory(dir); });
 }
 
 std::string NamedObjectFileName(const char* name) {

@@ -1,8 +1,19 @@
-// SIGTERM, SIGHUP and SIGINT ask the program to end the way closing its window does. The
-// handlers only raise a flag; the message queue turns it into WM_DESTROY. A second signal
-// finds the default action back in place and ends the process at once.
+// SIGTERM, SIGHUP and SIGINT ask the program to end. While a window exists, the message queue
+// turns such a request into WM_DESTROY, the way closing the window does; before that (or after
+// the last window is gone) the main thread runs the action the program set, at its next pump,
+// sleep slice or wait. The handlers only raise a flag. A second signal finds the default
+// action back in place and ends the process at once, so a stuck program can still be stopped.
 #pragma once
 
+// Installs the handlers, once, and tells SDL to install none of its own: called before any
+// SDL subsystem starts. A signal the process was started ignoring (nohup) stays ignored.
 void InstallQuitSignalHandlers();
-// True once for each signal caught.
+// What the main thread does with a quit request taken while no window exists. Without one,
+// the request waits for a window.
+void SetQuitWithoutWindowAction(void (*action)());
+// True once for each request.
 bool TakeQuitSignal();
+// On the main thread, with no window: takes a pending request and runs the action.
+void RunQuitWithoutWindow();
+// Ctrl+C (SIGINT) is ignored while `ignored` is set, as a console asks for.
+void IgnoreInterruptSignal(bool ignored);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/win32/quit_signals.h"
+
 namespace {
 
 bool gStarted = false;
@@ -10,9 +12,9 @@ bool gStarted = false;
 
 bool EnsureSdlVideo() {
   if (gStarted) return true;
-  // Termination signals are the message queue's to turn into WM_DESTROY, and closing the
-  // last window asks the player first instead of quitting.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Termination signals are the program's own; closing the last window asks the player first
+  // instead of quitting.
+  InstallQuitSignalHandlers();
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   gStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return gStarted;

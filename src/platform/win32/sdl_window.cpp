@@ -6,7 +6,8 @@
 namespace {
 
 std::mutex gRegistryLock;
-std::unordered_map<HWND, SDL_Window*> gWindows;
+// Never destroyed: the exit sequence still destroys windows.
+auto& gWindows = *new std::unordered_map<HWND, SDL_Window*>;
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-HGDIOBJ__ gBlackBrush(GdiKind::Brush, true);
+// Never destroyed: handed out for the whole life of the process, the exit sequence included.
+HGDIOBJ__& gBlackBrush = *new HGDIOBJ__(GdiKind::Brush, true);
 
 }  // namespace
 

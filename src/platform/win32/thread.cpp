@@ -1,5 +1,6 @@
 #include "platform/win32/thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -15,6 +16,7 @@ struct ThreadEnd {
   std::mutex mutex;
   std::condition_variable ended;
   bool finished = false;
+  std::atomic<int> threadId{0};  // set by the thread itself as it starts
 };
 
 // Closing the handle leaves the thread running, as on Windows: the thread keeps its own
@@ -33,6 +35,7 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter
   auto* object = new ThreadObject;
   try {
     std::thread([start, parameter, end = object->end] {
+      end->threadId.store(CurrentThreadId());
       start(parameter);
       std::lock_guard<std::mutex> lock(end->mutex);
       end->finished = true;
@@ -53,6 +56,9 @@ DWORD ThreadObject::Wait(DWORD milliseconds) {
     RunHandedOffJob();
     std::unique_lock<std::mutex> lock(e.mutex);
     if (e.finished) return WAIT_OBJECT_0;
+    // A thread that handed a fatal error to the main thread never returns, and touches nothing
+    // more: for whoever waits, it has ended.
+    if (int id = e.threadId.load(); id != 0 && HasHandedOff(id)) return WAIT_OBJECT_0;
     auto now = std::chrono::steady_clock::now();
     if (milliseconds != INFINITE && now >= deadline) return WAIT_TIMEOUT;
     auto until = now + kWaitSlice;

@@ -11,7 +11,8 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 
 // The stack size is what Windows commits at first; the stack reserved is the system's
 // default either way. Security attributes and creation flags are not supported (null, 0).
-// A wait for the thread ends once it has returned from its start routine; on the main
-// thread the wait also takes over a fatal error handed off by another thread.
+// A wait for the thread ends once it has returned from its start routine, or once it has
+// handed a fatal error to the main thread (it then never runs again); on the main thread the
+// wait also takes over a fatal error handed off by another thread.
 HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
                     DWORD flags, DWORD* threadId);

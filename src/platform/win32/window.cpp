@@ -7,7 +7,6 @@
 #include "platform/win32/gdi_objects.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/window_class_registry.h"
 #include "platform/win32/window_record.h"
@@ -82,7 +81,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
       AddWindowRecord(sdl, windowClass->procedure, style & ~WS_VISIBLE, exStyle, rect);
   ApplyFrame(*record);
   if (style & WS_VISIBLE) SetVisible(*record, true);
-  InstallQuitSignalHandlers();
   return record->handle;
 }
 

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::map<std::string, WindowClassInfo> gClasses;
+// Never destroyed: the exit sequence still unregisters classes.
+auto& gClasses = *new std::map<std::string, WindowClassInfo>;
 
 constexpr ATOM kFirstAtom = 0xC000;
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-std::map<HWND, std::unique_ptr<WindowRecord>> gRecords;
+// Never destroyed, like the other window tables: the exit sequence still destroys windows.
+auto& gRecords = *new std::map<HWND, std::unique_ptr<WindowRecord>>;
 uintptr_t gNextHandle = 0x10010;
 
 }  // namespace
