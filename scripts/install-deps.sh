@@ -16,6 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # The tests ask their private X server which windows are on its screen (SDL needs it too).
+  libx11-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "audio/audio_engine.h"
 #include "audio/loop_points.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -37,7 +38,8 @@ void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
   info = nullptr;
 
   source.file = FileOpen(path, "rb");
-  if (source.file == nullptr) FatalError("ファイル\"%s\"が開けませんでした。", path);
+  if (source.file == nullptr)
+    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
   source.start = offset;
   source.size = size;
   source.position = 0;
@@ -46,7 +48,7 @@ void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
   if (ov_open_callbacks(&source, &vorbisFile, nullptr, 0, kOggSourceCallbacks) != 0) {
     // Not Ogg Vorbis, or its headers are damaged: the decoder left the file to us.
     OggSourceClose(&source);
-    FatalError("ファイル\"%s\"が開けませんでした。", path);
+    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
   }
   info = ov_info(&vorbisFile, -1);
 

@@ -2,6 +2,7 @@
 
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/timer.h"
 
 SoundObject::~SoundObject() { fader.Join(); }
@@ -12,7 +13,7 @@ void SoundObject::Load(const char* name) {
   char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
-    FatalError("ファイル\"%s\"が開けませんでした。", name);
+    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(name).text);
   }
   stream.Open(path, offset, size);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/win32/gdi.h"
 
@@ -28,10 +29,10 @@ class Bitmap {
   // Writes the image as an 8-bit RGBA PNG file. False when the file cannot be created or
   // completely written; no partial file is left then. An empty Bitmap ends the program.
   bool SavePng(const char* path) const;
-  // Encodes the R, G and B bytes as one baseline JPEG stream at the current position of the
-  // movie writer's file, with the writer's quality; returns the number of bytes written. A
-  // failure to encode or write ends the program.
-  int64_t WriteJpegFrame() const;
+  // Encodes the R, G and B bytes as one baseline JPEG stream at the current position of
+  // `file`, at `quality` (libjpeg's 0 to 100); returns the number of bytes written, or -1 when
+  // the image is empty or cannot be encoded or written.
+  int64_t WriteJpegFrame(FILE* file, int32_t quality) const;
 
   HBITMAP hbitmap = nullptr;
   BITMAPINFOHEADER* header = nullptr;

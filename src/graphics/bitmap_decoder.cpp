@@ -4,6 +4,7 @@
 
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/files.h"
 
 ImageKind ImageKindOf(const char* name) {
@@ -32,14 +33,16 @@ FILE* OpenImageFile(const char* path, uint32_t offset) {
 void ReportImageFailure(DecodeResult result, const char* name) {
   switch (result) {
     case DecodeResult::UnsupportedPng:
-      FatalError("対応していないpng形式ファイルです。:%s", name);
+      FatalError("対応していないpng形式ファイルです。:%s", FileNameForMessage(name).text);
     case DecodeResult::TooLarge:
-      FatalError("画像が大きすぎます(縦横とも%d以下にしてください)。:%s", kMaxImageSide, name);
+      FatalError("画像が大きすぎます(縦横とも%d以下にしてください)。:%s", kMaxImageSide,
+                 FileNameForMessage(name).text);
     case DecodeResult::OutOfMemory:
-      FatalError("画像を読み込むためのメモリが足りません。:%s", name);
+      FatalError("画像を読み込むためのメモリが足りません。:%s", FileNameForMessage(name).text);
     case DecodeResult::Decoded:
     case DecodeResult::Undecodable:
       break;
   }
-  FatalError("画像ファイルを読み込めませんでした。壊れているか、形式が違います。:%s", name);
+  FatalError("画像ファイルを読み込めませんでした。壊れているか、形式が違います。:%s",
+             FileNameForMessage(name).text);
 }

@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include "graphics/bitmap.h"
-#include "movie/kvf_writer.h"
 
 namespace {
 
@@ -67,20 +66,19 @@ bool EncodeRows(JpegWriteState* state, const Bitmap* bitmap, FILE* file, int qua
 
 }  // namespace
 
-int64_t Bitmap::WriteJpegFrame() const {
-  FILE* file = gKvfWriter.file;
+int64_t Bitmap::WriteJpegFrame(FILE* file, int32_t quality) const {
   long start = file ? std::ftell(file) : -1;
-  if (start < 0 || dc == nullptr) KvfWriteFailed();
+  if (start < 0 || dc == nullptr) return -1;
   JpegWriteState state{};
   state.info.err = jpeg_std_error(&state.error);
   state.error.error_exit = JumpBack;
   state.error.output_message = SilenceJpegOutput;
   state.info.client_data = &state;
-  bool encoded = EncodeRows(&state, this, file, gKvfWriter.jpegQuality);
+  bool encoded = EncodeRows(&state, this, file, quality);
   jpeg_destroy_compress(&state.info);
   std::free(state.rows);
   std::free(state.samples);
   long end = std::ftell(file);
-  if (!encoded || end < start) KvfWriteFailed();
+  if (!encoded || end < start) return -1;
   return end - start;
 }

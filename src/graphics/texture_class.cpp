@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "graphics/texture_texels.h"
+#include "host/message_name.h"
 #include "script/args.h"
 #include "script/script_error.h"
 
@@ -140,7 +141,7 @@ mrb_value Texture_save(mrb_state* mrb, mrb_value self) {
   const char* path = nullptr;
   mrb_get_args(mrb, "z", &path);
   if (!Record(mrb, self)->SavePng(path)) {
-    ScriptError("ファイル\"%s\"を保存できませんでした。", path);
+    ScriptError("ファイル\"%s\"を保存できませんでした。", FileNameForMessage(path).text);
   }
   return mrb_nil_value();
 }

@@ -4,6 +4,7 @@
 #include "graphics/texture_object.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 
 namespace {
 
@@ -47,9 +48,11 @@ void TextureObject::LoadFile(const char* name) {
   uint32_t offset = 0, size = 0;
   bool found = ResolveDataFile(name, path, &offset, &size);
   ImageKind kind = ImageKindOf(name);
-  if (kind == ImageKind::None) FatalError("\"%s\"はサポートしていない拡張子です。", name);
+  if (kind == ImageKind::None)
+    FatalError("\"%s\"はサポートしていない拡張子です。", FileNameForMessage(name).text);
   FILE* stream = found ? OpenImageFile(path, offset) : nullptr;
-  if (stream == nullptr) FatalError("ファイル \"%s\" がありません。", name);
+  if (stream == nullptr)
+    FatalError("ファイル \"%s\" がありません。", FileNameForMessage(name).text);
   Decode(*this, kind, stream, name);
   std::fclose(stream);
 }

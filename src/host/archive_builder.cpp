@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -78,7 +79,7 @@ void BuildArchive(const char* archivePath, const char* folder) {
     FatalError("現在のフォルダを取得できませんでした。");
   }
   if (!SetCurrentDirectoryA(folder)) {
-    FatalError("指定したフォルダ\"%s\"に移動できませんでした。", folder);
+    FatalError("指定したフォルダ\"%s\"に移動できませんでした。", FileNameForMessage(folder).text);
   }
   // What a killed build left behind is no member, and would be in the way of this one.
   DeleteFileA(TemporaryPath(archivePath).c_str());
@@ -106,10 +107,12 @@ void CollectArchiveFiles(const std::string& prefix) {
     }
     // The index holds names of at most 255 bytes between double quotes, and 32-bit sizes.
     if (member.size() > kMaxNameLength || member.find('"') != std::string::npos) {
-      FatalError("ファイル名\"%s\"はアーカイブに格納できません。", member.c_str());
+      FatalError("ファイル名\"%s\"はアーカイブに格納できません。",
+                 FileNameForMessage(member.c_str()).text);
     }
     if (entry.nFileSizeHigh != 0) {
-      FatalError("ファイル\"%s\"は大きすぎてアーカイブに格納できません。", member.c_str());
+      FatalError("ファイル\"%s\"は大きすぎてアーカイブに格納できません。",
+                 FileNameForMessage(member.c_str()).text);
     }
     gArchiveBuildList[member] = entry.nFileSizeLow;
   } while (FindNextFileA(find, &entry));
@@ -119,7 +122,8 @@ void CollectArchiveFiles(const std::string& prefix) {
 void WriteArchive(const char* archivePath) {
   std::string tempPath = TemporaryPath(archivePath);
   FILE* archive = FileOpen(tempPath.c_str(), "wb");
-  if (archive == nullptr) FatalError("ファイル\"%s\"を作成できませんでした。\n", archivePath);
+  if (archive == nullptr)
+    FatalError("ファイル\"%s\"を作成できませんでした。\n", FileNameForMessage(archivePath).text);
 
   uint32_t dataOffset = 4 + 1;
   for (const auto& [name, size] : gArchiveBuildList) {
@@ -135,7 +139,7 @@ void WriteArchive(const char* archivePath) {
   std::fputc('e', archive);
 
   for (const auto& [name, size] : gArchiveBuildList) {
-    std::printf("ファイル\"%s\"を処理します。\n", name.c_str());
+    std::printf("ファイル\"%s\"を処理します。\n", FileNameForMessage(name.c_str()).text);
     if (!CopyMember(archive, name, size)) {
       AbandonArchive(archive, tempPath, "ファイル\"%s\"を読み込めませんでした。", name.c_str());
     }
@@ -144,6 +148,6 @@ void WriteArchive(const char* archivePath) {
   written = std::fclose(archive) == 0 && written;
   if (!written || !MoveFileExA(tempPath.c_str(), archivePath, MOVEFILE_REPLACE_EXISTING)) {
     DeleteFileA(tempPath.c_str());
-    FatalError("ファイル\"%s\"を作成できませんでした。\n", archivePath);
+    FatalError("ファイル\"%s\"を作成できませんでした。\n", FileNameForMessage(archivePath).text);
   }
 }

@@ -7,6 +7,7 @@
 #include "host/app_paths.h"
 #include "host/archive.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -72,7 +73,7 @@ char* ReadDataFileBytes(const char* path, uint32_t offset, uint32_t size, uint32
   char* buffer = new (std::nothrow) char[static_cast<size_t>(wanted) + 1];
   if (buffer == nullptr) {
     std::fclose(file);
-    FatalError("ファイル\"%s\"を読み込むためのメモリが足りません。", path);
+    FatalError("ファイル\"%s\"を読み込むためのメモリが足りません。", FileNameForMessage(path).text);
   }
   size_t got = FileSeek(file, offset) ? std::fread(buffer, 1, wanted, file) : 0;
   std::fclose(file);

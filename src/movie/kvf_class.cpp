@@ -9,6 +9,7 @@
 #include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "movie/kvf_movie.h"
 #include "platform/win32/timer.h"
 #include "script/script_error.h"
@@ -44,7 +45,8 @@ TextureObject* TextureArgument(mrb_state* mrb, mrb_value value) {
   return &empty;
 }
 
-// The checks both copies make first: sizes that match, then a movie that plays.
+// The checks both copies make first: sizes that match, then a movie that plays or has a last
+// frame left from its run.
 TextureObject* PlayingTarget(mrb_state* mrb, KvfMovie* movie) {
   mrb_value value;
   mrb_get_args(mrb, "o", &value);
@@ -53,7 +55,9 @@ TextureObject* PlayingTarget(mrb_state* mrb, KvfMovie* movie) {
     ScriptError("テクスチャサイズとムービーの不整合です。: Texture=%d %d,movie=%d %d",
                 texture->width, texture->height, movie->width, movie->height);
   }
-  if (!movie->IsPlaying()) ScriptError("ムービーテクスチャはまだ再生されていません。");
+  if (!movie->IsPlaying() && !movie->IsFrameReady()) {
+    ScriptError("ムービーテクスチャはまだ再生されていません。");
+  }
   return texture;
 }
 
@@ -82,7 +86,7 @@ mrb_value KVF_initialize(mrb_state* mrb, mrb_value self) {
   char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
-    FatalError("ファイル\"%s\"が見つかりません。", name);
+    FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);
   }
   movie->Open(path, offset);
   return self;

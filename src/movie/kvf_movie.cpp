@@ -34,9 +34,10 @@ bool KvfMovie::Open(const char* path, uint32_t memberOffset) {
   if (stream == nullptr) return false;
   KvfHeader header{};
   if (!ReadKvfHeader(stream, memberOffset, &header)) return false;
+  // A movie that did not open has no size, whatever its header claims.
+  if (!Playable(header)) return false;
   width = header.width;
   height = header.height;
-  if (!Playable(header)) return false;
   decoder = new KvfDecoder{};
   std::strcpy(decoder->path, path);
   decoder->archiveOffset = memberOffset;
@@ -62,6 +63,8 @@ void KvfMovie::Start(bool loopFlag, bool alphaFlag) {
     CloseHandle(thread);
     thread = nullptr;
   }
+  // The frame an earlier run left is not shown by this one.
+  frameReady = false;
   playing = true;
   thread = CreateThread(nullptr, 4096, KvfDecodeThreadProc, this, 0, nullptr);
   if (thread == nullptr) {
@@ -108,7 +111,9 @@ template <typename Copy>
 void KvfMovie::TakeFrame(Copy copy) {
   if (decoder == nullptr) return;
   EnterCriticalSection(&lock);
-  if (playing && frameReady && decoder->frame.dc != nullptr) {
+  // The last frame of a run that has ended stays available until the next start: a movie of
+  // one frame is otherwise never seen.
+  if (frameReady && decoder->frame.dc != nullptr) {
     frameReady = false;
     copy(decoder->frame);
   }

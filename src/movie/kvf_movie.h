@@ -30,7 +30,8 @@ class KvfMovie {
   KvfMovie(const KvfMovie&) = delete;
   KvfMovie& operator=(const KvfMovie&) = delete;
 
-  // Reads the header of the movie at `memberOffset` of `path` and makes its decoder. False
+  // Reads the header of the movie at `memberOffset` of `path` and makes its decoder (and only
+  // then takes its size: a movie that did not open is 0 x 0). False
   // when the file cannot be opened, is not a KVF movie, or announces no playable picture
   // (sides below 1 or past what JPEG holds, a frame rate that is not a positive finite
   // number, a negative frame count).
@@ -44,7 +45,8 @@ class KvfMovie {
   bool IsPlaying();
   bool IsFrameReady();
   // If a frame is ready, copies it into texture memory (row 0 at `destination`, `pitch` bytes
-  // per row, room for the movie's width x height pixels) and marks it taken.
+  // per row, room for the movie's width x height pixels) and marks it taken. The last frame of
+  // a run that has ended is still ready until the next Start or Stop.
   void CopyFrameOpaque(uint8_t* destination, int32_t pitch);
   // The same for side-by-side alpha frames: only the left width / 2 pixels of each row are
   // written, the alpha taken from the blue byte of the right half.

@@ -7,6 +7,7 @@
 #include "graphics/texture_object.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "input/update_input.h"
 #include "movie/kvf_movie.h"
 #include "movie/movie_layout.h"
@@ -57,7 +58,7 @@ void PlayKvfMovie(const char* name, bool skippable, float volume) {
   char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
-    FatalError("ファイル\"%s\"が見つかりません。", name);
+    FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);
   }
   std::string companion = CompanionTrackName(name);
   char trackPath[MAX_FULL_PATH];
@@ -70,7 +71,8 @@ void PlayKvfMovie(const char* name, bool skippable, float volume) {
     if (track.stream.voice != nullptr) track.stream.voice->SetVolume(volume);
   }
   KvfMovie movie;
-  if (!movie.Open(path, offset)) FatalError("KVFファイル\"%s\"の再生に失敗しました。", name);
+  if (!movie.Open(path, offset))
+    FatalError("KVFファイル\"%s\"の再生に失敗しました。", FileNameForMessage(name).text);
   TextureObject texture{};
   texture.Create(movie.width, movie.height);
 

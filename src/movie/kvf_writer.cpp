@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "movie/kvf_format.h"
 #include "platform/win32/files.h"
 
@@ -49,7 +50,8 @@ void WriteKvfFrameFromBitmap(const Bitmap& bitmap) {
   FILE* file = gKvfWriter.file;
   long lengthAt = std::ftell(file);
   if (lengthAt < 0 || !WriteKvfUint32(file, 0)) KvfWriteFailed();
-  uint32_t length = FrameLength(bitmap.WriteJpegFrame());
+  // A frame that cannot be encoded or written counts as a length of -1.
+  uint32_t length = FrameLength(bitmap.WriteJpegFrame(file, gKvfWriter.jpegQuality));
   if (std::fseek(file, lengthAt, SEEK_SET) != 0 || !WriteKvfUint32(file, length) ||
       std::fseek(file, static_cast<long>(length), SEEK_CUR) != 0) {
     KvfWriteFailed();
@@ -63,7 +65,7 @@ void WriteKvfFrameFromJpegFile(const char* path) {
   int64_t size = source ? FileLength(path) : -1;
   if (source == nullptr || size < 0) {
     if (source) std::fclose(source);
-    FatalError("ファイル\"%s\"を開けませんでした。", path);
+    FatalError("ファイル\"%s\"を開けませんでした。", FileNameForMessage(path).text);
   }
   uint32_t length = FrameLength(size);
   // One allocation of at least a byte, so that an empty file needs no special case.
@@ -71,7 +73,7 @@ void WriteKvfFrameFromJpegFile(const char* path) {
   if (bytes == nullptr) FatalError("メモリが足りません。");
   bool copied = std::fread(bytes, 1, length, source) == length;
   std::fclose(source);
-  if (!copied) FatalError("ファイル\"%s\"を開けませんでした。", path);
+  if (!copied) FatalError("ファイル\"%s\"を開けませんでした。", FileNameForMessage(path).text);
   bool written = WriteKvfUint32(gKvfWriter.file, length) &&
                  std::fwrite(bytes, 1, length, gKvfWriter.file) == length;
   std::free(bytes);

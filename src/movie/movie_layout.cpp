@@ -38,8 +38,9 @@ VideoPlacement VideoWindowPlacement(const MovieScreen& screen) {
 
 int32_t DirectShowVolume(float volume) {
   double level = std::trunc((static_cast<double>(volume) - 1.0) * 10000);
-  // NaN and levels below any int32 are the quietest volume there is.
-  if (!(level > INT32_MIN)) return INT32_MIN;
+  // The graph refuses anything below silence, which would leave the movie at full volume;
+  // NaN is no volume at all.
+  if (!(level > kSilentVolume)) return kSilentVolume;
   return static_cast<int32_t>(std::min(level, 0.0));
 }
 

@@ -25,7 +25,9 @@ struct VideoPlacement {
 // The video window's rectangle in the game window's client coordinates.
 VideoPlacement VideoWindowPlacement(const MovieScreen& screen);
 
-// A volume factor (1.0 full) as hundredths of a decibel, truncated, at most 0.
+// A volume factor (1.0 full) as hundredths of a decibel, truncated, from silence (-10000; NaN
+// too) up to 0.
+constexpr int32_t kSilentVolume = -10000;
 int32_t DirectShowVolume(float volume);
 
 // Whether the latest input update released one of the buttons that skip a movie.

@@ -4,6 +4,7 @@
 
 #include "host/app_paths.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "input/update_input.h"
 #include "movie/movie_layout.h"
 #include "movie/movie_player.h"
@@ -47,13 +48,13 @@ void PlaySystemMovie(const char* name, bool skippable, float volume) {
   char path[MAX_FULL_PATH];
   int length = std::snprintf(path, sizeof path, "%smovie\\%s", gExeDir, name);
   if (length < 0 || length >= static_cast<int>(sizeof path) || !PathExists(path)) {
-    FatalError("ファイル\"%s\"が見つかりません。", path);
+    FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(path).text);
   }
   // File-system names are UTF-8 here: converted as such, they come back unchanged.
   std::string nativePath = NativePath(path);
   WCHAR widePath[MAX_FULL_PATH];
   if (MultiByteToWideChar(CP_UTF8, 0, nativePath.c_str(), -1, widePath, MAX_FULL_PATH) == 0) {
-    FatalError("ファイル\"%s\"が見つかりません。", path);
+    FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(path).text);
   }
 
   IGraphBuilder* graph = nullptr;

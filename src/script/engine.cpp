@@ -14,6 +14,7 @@
 #include "graphics/texture_class.h"
 #include "host/datafile.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "input/input_module.h"
 #include "input/pad_config.h"
 #include "movie/kvf_class.h"
@@ -88,7 +89,8 @@ void RegisterRubyApi() {
 void RunScript(const char* source, const char* name) {
   int arena = mrb_gc_arena_save(gMrb);
   if (std::strncmp(source, "\xEF\xBB\xBF", 3) == 0) {
-    FatalError("スクリプト\"%s\"にBOMがあります。UTF-8(BOMなし)での保存をお願いします。", name);
+    FatalError("スクリプト\"%s\"にBOMがあります。UTF-8(BOMなし)での保存をお願いします。",
+               FileNameForMessage(name).text);
   }
   mrbc_context* context = mrbc_context_new(gMrb);
   context->capture_errors = TRUE;
@@ -124,11 +126,11 @@ void RunScriptFile(const char* name) {
   char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
-    FatalError("ファイル\"%s\"が見つかりません。", name);
+    FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);
   }
   uint32_t length = 0;
   char* source = ReadDataFileBytes(path, offset, size, &length);
-  if (source == nullptr) FatalError("ファイル\"%s\"を開けません。", name);
+  if (source == nullptr) FatalError("ファイル\"%s\"を開けません。", FileNameForMessage(name).text);
   // The run may end in an error raised back to a calling script, which never returns here:
   // keep the text in the interpreter's memory, where the garbage collector frees it.
   mrb_value holder = mrb_str_new(gMrb, source, length);

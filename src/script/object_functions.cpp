@@ -5,6 +5,7 @@
 
 #include "host/codepage.h"
 #include "host/datafile.h"
+#include "host/message_name.h"
 #include "script/engine.h"
 #include "script/script_error.h"
 
@@ -23,11 +24,11 @@ mrb_value Object_loadtext(mrb_state* mrb, mrb_value) {
   char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
-    ScriptError("ファイル\"%s\"がありません。", name);
+    ScriptError("ファイル\"%s\"がありません。", FileNameForMessage(name).text);
   }
   uint32_t length = 0;
   char* text = ReadDataFileBytes(path, offset, size, &length);
-  if (text == nullptr) ScriptError("ファイル\"%s\"を開けません。", name);
+  if (text == nullptr) ScriptError("ファイル\"%s\"を開けません。", FileNameForMessage(name).text);
   ConvertTextMode(text, length);
   mrb_value result = mrb_str_new_cstr(mrb, text);  // up to the first NUL byte
   delete[] text;

@@ -6,6 +6,7 @@
 
 #include "graphics/bitmap.h"
 #include "host/fatal.h"
+#include "host/message_name.h"
 #include "movie/kvf_writer.h"
 #include "platform/win32/files.h"
 #include "services/develop_image_list.h"
@@ -16,13 +17,25 @@ namespace {
 // no usable size, cannot become a frame.
 void LoadImage(Bitmap& bitmap, const std::string& name) {
   if (!bitmap.Load(name.c_str(), name.c_str(), 0, 0) || bitmap.dc == nullptr) {
-    FatalError("ファイル\"%s\"を開けませんでした。", name.c_str());
+    FatalError("ファイル\"%s\"を開けませんでした。", FileNameForMessage(name.c_str()).text);
   }
 }
 
 void ReportProgress(const std::string& name) {
-  std::printf("ファイル\"%s\"を処理しています。\n", name.c_str());
+  std::printf("ファイル\"%s\"を処理しています。\n", FileNameForMessage(name.c_str()).text);
   std::fflush(stdout);
+}
+
+// Runs `build` in `folder` and comes back to the working folder however it returns: archive
+// members are read relative to it.
+template <typename Build>
+void InFolder(const char* folder, Build build) {
+  char previous[4096];
+  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+  bool known = length != 0 && length < sizeof previous;
+  SetCurrentDirectoryA(folder);
+  build();
+  if (known) SetCurrentDirectoryA(previous);
 }
 
 int32_t FrameCount(const std::vector<std::string>& names) {
@@ -54,39 +67,41 @@ void BuildAlphaFrame(const Bitmap& source, Bitmap& frame) {
 }
 
 void BuildKvfFromJpegFolder(const char* moviePath, const char* folder, double fps) {
-  SetCurrentDirectoryA(folder);
-  std::vector<std::string> names = ListFolderImages({"jpeg", "jpg"});
-  if (names.empty()) return;
-  {
-    // Only the first image is decoded, for the movie's size; the frames are its files' bytes.
-    Bitmap first;
-    LoadImage(first, names.front());
-    BeginKvfWrite(moviePath, first.width, first.height, fps, FrameCount(names), 100);
-  }
-  for (const std::string& name : names) {
-    ReportProgress(name);
-    WriteKvfFrameFromJpegFile(name.c_str());
-  }
-  FinishKvfWrite();
+  InFolder(folder, [&] {
+    std::vector<std::string> names = ListFolderImages({"jpeg", "jpg"});
+    if (names.empty()) return;
+    {
+      // Only the first image is decoded, for the movie's size; the frames are its files' bytes.
+      Bitmap first;
+      LoadImage(first, names.front());
+      BeginKvfWrite(moviePath, first.width, first.height, fps, FrameCount(names), 100);
+    }
+    for (const std::string& name : names) {
+      ReportProgress(name);
+      WriteKvfFrameFromJpegFile(name.c_str());
+    }
+    FinishKvfWrite();
+  });
 }
 
 void BuildKvfFromPngFolder(const char* moviePath, const char* folder, double fps,
                            int32_t jpegQuality) {
-  SetCurrentDirectoryA(folder);
-  std::vector<std::string> names = ListFolderImages({"png"});
-  if (names.empty()) return;
-  {
-    Bitmap first;
-    LoadImage(first, names.front());
-    if (first.width > INT32_MAX / 2) FatalError("メモリが足りません。");
-    BeginKvfWrite(moviePath, 2 * first.width, first.height, fps, FrameCount(names), jpegQuality);
-  }
-  for (const std::string& name : names) {
-    ReportProgress(name);
-    Bitmap source, frame;
-    LoadImage(source, name);
-    BuildAlphaFrame(source, frame);
-    WriteKvfFrameFromBitmap(frame);
-  }
-  FinishKvfWrite();
+  InFolder(folder, [&] {
+    std::vector<std::string> names = ListFolderImages({"png"});
+    if (names.empty()) return;
+    {
+      Bitmap first;
+      LoadImage(first, names.front());
+      if (first.width > INT32_MAX / 2) FatalError("メモリが足りません。");
+      BeginKvfWrite(moviePath, 2 * first.width, first.height, fps, FrameCount(names), jpegQuality);
+    }
+    for (const std::string& name : names) {
+      ReportProgress(name);
+      Bitmap source, frame;
+      LoadImage(source, name);
+      BuildAlphaFrame(source, frame);
+      WriteKvfFrameFromBitmap(frame);
+    }
+    FinishKvfWrite();
+  });
 }

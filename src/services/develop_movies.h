@@ -7,7 +7,7 @@ class Bitmap;
 
 // Enters `folder` (staying in the current folder when it cannot) and writes its JPEG images,
 // in name order, unchanged as the frames of the movie at `moviePath`. Without images nothing
-// is written.
+// is written. The working folder is the same again when it returns.
 void BuildKvfFromJpegFolder(const char* moviePath, const char* folder, double fps);
 // The same for PNG images, each encoded as a side-by-side colour and alpha frame.
 void BuildKvfFromPngFolder(const char* moviePath, const char* folder, double fps,

@@ -1,6 +1,7 @@
 // Tiled puts on the software device, against the grid worked out here tile by tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -54,6 +54,18 @@ TEST(Console, PrintedStringsAreShownInUtf8) {
             kQuietBanner + "日本語\n1\na\nb\n\nx\n1あ値42です\n");
 }
 
+TEST(Console, TheInterpretersOwnStreamsAreTheConsoleOnceItIsOpen) {
+  // UTF-8 written straight to the standard streams reaches the terminal unchanged; before the
+  // console opens it goes nowhere.
+  EXPECT_EQ(OutputOf("$stdout.puts 'lost'\n"
+                     "Console.open(true)\n"
+                     "$stdout.puts '画像'\n"
+                     "STDOUT.write \"b\\n\"\n"
+                     "$stdout.write $stdin.gets\n",
+                     "typed\n"),
+            kQuietBanner + "画像\nb\ntyped\n");
+}
+
 TEST(Console, TextLongerThanTheOutputBufferKeepsItsCharactersWhole) {
   std::string many;
   for (int i = 0; i < 5000; ++i) many += "あ";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/texture_game.h"
 #include "support/game_folder.h"
 #include "support/image_files.h"
 #include "support/kvf_files.h"
@@ -160,10 +161,9 @@ TEST(DevelopModule, PngMovieCarriesColourAndAlphaSideBySide) {
   }
 }
 
-TEST(DevelopModule, NoImagesWritesNothingButTheFolderIsEntered) {
+TEST(DevelopModule, NoImagesWritesNothingAndTheWorkingFolderIsKept) {
   GameFolder game;
-  std::string frame = SolidJpeg(8, 8, 5, 5, 5);
-  game.Write("jpegs/only.jpg", frame);
+  game.Write("jpegs/only.jpg", SolidJpeg(8, 8, 5, 5, 5));
   game.Write("jpegs/old.kvf", "untouched");
   game.Write("data/root.rb", R"(Console.open(true)
 uputs Develop.kvfpng("old.kvf", "jpegs", 30.0, 90).inspect
@@ -171,11 +171,36 @@ uputs Develop.kvfjpeg("moved.kvf", "no such folder", 30.0).inspect
 )");
   GameRun run = game.Run();
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, kQuietBanner + "nil\n" + Progress("only.jpg") + "nil\n");
+  EXPECT_EQ(run.output, kQuietBanner + "nil\nnil\n");
   EXPECT_EQ(game.Read("jpegs/old.kvf"), "untouched");
-  KvfBytes movie;
-  ASSERT_TRUE(ParseKvf(game.Read("jpegs/moved.kvf"), &movie));
-  EXPECT_EQ(movie.frames, std::vector<std::string>{frame});
+  EXPECT_FALSE(game.Exists("jpegs/moved.kvf"));
+  EXPECT_FALSE(game.Exists("moved.kvf"));
+}
+
+TEST(DevelopModule, MoviesFromFoldersLeaveTheWorkingFolderAsItWas) {
+  GameFolder game;
+  game.Write("img/画像.jpg", SolidJpeg(8, 8, 5, 5, 5));
+  game.Write("png/1.png", HalfTransparentPng(4, 2));
+  game.Write("00.rvk", Archive({{"member.png", EncodeBgraPng({0xFF102030}, 1, 1)}}));
+  game.Write("data/root.rb", R"(def Game.initialize
+  Console.open(true)
+  Develop.kvfjpeg("j.kvf", "img", 30.0)
+  Texture.new("member.png")
+  Develop.kvfpng("p.kvf", "png", 30.0, 90)
+  Texture.new("member.png")
+  File.open("after", "w") { |f| f.write("here") }
+  exit
+end
+Game.window(16, 16)
+)");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 0);
+  for (const nlohmann::json& box : run.boxes) ADD_FAILURE() << box.dump();
+  // The name is shown as it is on the disk.
+  EXPECT_EQ(run.output, kQuietBanner + Progress("画像.jpg") + Progress("1.png"));
+  EXPECT_TRUE(game.Exists("img/j.kvf"));
+  EXPECT_TRUE(game.Exists("png/p.kvf"));
+  EXPECT_EQ(game.Read("after"), "here");
 }
 
 TEST(DevelopModule, PngOfAnotherSizeStopsAfterItsProgressLine) {

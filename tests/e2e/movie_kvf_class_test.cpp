@@ -17,6 +17,9 @@ TEST(KvfClass, ALifeFromOpeningToDeletion) {
   GameFolder game;
   game.Write("data/m.kvf", GreyMovie(16, 8, 20.0, {0x40, 0x40, 0x40}));
   game.Write("data/p.png", EncodeBgraPng({0xFF000000}, 1, 1));
+  KvfBytes invalid = GreyKvf(4, 4, 30.0, {0x80});
+  invalid.width = -1;
+  game.Write("data/invalid.kvf", EncodeKvf(invalid));
   game.Write("00.rvk", Archive({{"movies\\a.kvf", GreyMovie(4, 4, 30.0, {0xC0, 0xC0})}}));
   EXPECT_EQ(
       Findings(game, R"(
@@ -32,6 +35,7 @@ TEST(KvfClass, ALifeFromOpeningToDeletion) {
   m.totexturewait(t)
   t.save('m.png')
   nil while m.isplaying
+  check 'last frame', error { m.totexturewait(t) }
   check 'ended', error { m.totexturewait(t) }
   m.play(1, false)
   check 'again', m.isplaying
@@ -41,6 +45,8 @@ TEST(KvfClass, ALifeFromOpeningToDeletion) {
   p = KVF.new('p.png')
   check 'png', [p.getwidth, p.getheight, p.isplaying]
   check 'png copy', error { p.totexture(t) }
+  v = KVF.new('invalid.kvf')
+  check 'invalid', [v.getwidth, v.getheight, v.isplaying]
   a = KVF.new('Movies/A.kvf')
   u = Texture.new(4, 4)
   a.play(true, false)
@@ -53,11 +59,13 @@ TEST(KvfClass, ALifeFromOpeningToDeletion) {
       "not playing=RuntimeError: ムービーテクスチャはまだ再生されていません。\n"
       "not a texture=TypeError: wrong argument type String (expected Data)\n"
       "playing=true\n"
+      "last frame=none\n"
       "ended=RuntimeError: ムービーテクスチャはまだ再生されていません。\n"
       "again=true\n"
       "deleted=[false, 16, 8]\n"
       "png=[0, 0, false]\n"
       "png copy=RuntimeError: テクスチャサイズとムービーの不整合です。: Texture=16 8,movie=0 0\n"
+      "invalid=[0, 0, false]\n"
       "looping=true\n");
   for (const auto& [name, grey] : {std::pair{"m.png", 0x40u}, std::pair{"a.png", 0xC0u}}) {
     SavedPicture picture = Saved(game, name);
@@ -81,6 +89,9 @@ TEST(KvfClass, PlayingWithoutADecoderAndMissingFilesEndTheGame) {
     GameFolder game;
     game.Write("data/m.kvf", GreyMovie(8, 8, 30.0, {1}));
     game.Write("data/p.png", EncodeBgraPng({0xFF000000}, 1, 1));
+    KvfBytes invalid = GreyKvf(4, 4, 30.0, {0x80});
+    invalid.width = -1;
+    game.Write("data/invalid.kvf", EncodeKvf(invalid));
     game.Write("data/root.rb", GameScript(c.body));
     GameRun run = game.Run();
     EXPECT_EQ(run.status, 255) << c.body;

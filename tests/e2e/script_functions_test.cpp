@@ -30,8 +30,10 @@ TEST(ScriptFunctions, LoadTextReadsInTextModeFromFilesAndArchives) {
                      "check 'crlf', loadtext('crlf.txt')\n"
                      "check 'member', loadtext('M.TXT')\n"
                      "begin; loadtext('none.txt'); rescue => e\n"
-                     "  check 'missing', e.message == 'ファイル\"none.txt\"がありません。'; end\n"),
-            "crlf=\"a\\nb\\n\"\nmember=\"one\\ntwo\"\nmissing=true\n");
+                     "  check 'missing', e.message == 'ファイル\"none.txt\"がありません。'; end\n"
+                     "begin; loadtext('無い.txt'); rescue => e\n"
+                     "  check 'named', e.message == 'ファイル\"無い.txt\"がありません。'; end\n"),
+            "crlf=\"a\\nb\\n\"\nmember=\"one\\ntwo\"\nmissing=true\nnamed=true\n");
 }
 
 TEST(ScriptFunctions, LoadScriptRunsInTheSameInterpreterAndItsErrorsCanBeRescued) {

@@ -62,11 +62,11 @@ TEST(KvfMovieTest, OpenAcceptsPlayableHeadersOnly) {
       {"member", "archive bytes" + EncodeKvf(good), 13, true, 8},
       {"not kvf", "\x89PNG\r\n\x1A\n and more bytes than a header", 0, false, 0},
       {"zero width", with([](KvfBytes& m) { m.width = 0; }), 0, false, 0},
-      {"negative height", with([](KvfBytes& m) { m.height = -4; }), 0, false, 8},
-      {"too wide", with([](KvfBytes& m) { m.width = 65501; }), 0, false, 65501},
-      {"zero fps", with([](KvfBytes& m) { m.fps = 0; }), 0, false, 8},
-      {"nan fps", with([](KvfBytes& m) { m.fps = std::nan(""); }), 0, false, 8},
-      {"negative count", with([](KvfBytes& m) { m.frameCount = -1; }), 0, false, 8},
+      {"negative height", with([](KvfBytes& m) { m.height = -4; }), 0, false, 0},
+      {"too wide", with([](KvfBytes& m) { m.width = 65501; }), 0, false, 0},
+      {"zero fps", with([](KvfBytes& m) { m.fps = 0; }), 0, false, 0},
+      {"nan fps", with([](KvfBytes& m) { m.fps = std::nan(""); }), 0, false, 0},
+      {"negative count", with([](KvfBytes& m) { m.frameCount = -1; }), 0, false, 0},
   };
   for (const Case& c : cases) {
     Movie file(c.bytes);
@@ -98,10 +98,6 @@ TEST(KvfMovieTest, FramesArriveInOrderAndTheLastOneEndsThePlayback) {
   ASSERT_FALSE(seen.empty());
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   EXPECT_NEAR(seen.back(), 0xE0, 3);
-  // An ended movie hands out nothing more, even a frame left ready.
-  target.pixels.assign(target.pixels.size(), 0x01020304);
-  movie.CopyFrameOpaque(target.Bits(), target.Pitch());
-  EXPECT_EQ(target.pixels[0], 0x01020304u);
 
   // Played again from the first frame.
   movie.Start(false, false);
@@ -111,6 +107,20 @@ TEST(KvfMovieTest, FramesArriveInOrderAndTheLastOneEndsThePlayback) {
   EXPECT_FALSE(movie.IsPlaying());
   EXPECT_EQ(movie.decoder, nullptr);
   EXPECT_EQ(movie.width, 16);
+  movie.Stop();
+}
+
+TEST(KvfMovieTest, TheLastFrameOfAnEndedRunCanStillBeTaken) {
+  Movie file(EncodeKvf(GreyKvf(8, 4, 30.0, {0x90})));
+  KvfMovie movie;
+  ASSERT_TRUE(movie.Open(file.path.c_str(), 0));
+  movie.Start(false, false);
+  ASSERT_TRUE(WaitFor([&] { return !movie.IsPlaying(); }));
+  ASSERT_TRUE(movie.IsFrameReady());
+  Target target(8, 4);
+  movie.CopyFrameOpaque(target.Bits(), target.Pitch());
+  EXPECT_NEAR(static_cast<int>(target.pixels[0] & 0xFF), 0x90, 3);
+  EXPECT_FALSE(movie.IsFrameReady());
   movie.Stop();
 }
 

@@ -127,7 +127,7 @@ TEST(KvfWriterTest, AJpegFrameIsExactlyTheDistanceTheStreamMoved) {
   Bitmap bitmap;
   Fill(bitmap, 33, 17, 0xFF808080);
   long before = std::ftell(gKvfWriter.file);
-  int64_t written = bitmap.WriteJpegFrame();
+  int64_t written = bitmap.WriteJpegFrame(gKvfWriter.file, gKvfWriter.jpegQuality);
   EXPECT_EQ(std::ftell(gKvfWriter.file) - before, written);
   // The frame was not counted: the writer is finished by hand.
   std::fclose(gKvfWriter.file);

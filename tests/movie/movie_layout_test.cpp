@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "input/input_state.h"
@@ -59,8 +60,11 @@ TEST(MovieLayoutTest, VolumeInHundredthsOfADecibel) {
                                   {0.0f, -10000},
                                   {1.5f, 0},
                                   {0.3f, -6999},
-                                  {-0.5f, -15000},
-                                  {-1e30f, INT32_MIN}}) {
+                                  {0.00001f, -9999},
+                                  {-0.5f, -10000},
+                                  {-1e30f, -10000},
+                                  {std::numeric_limits<float>::quiet_NaN(), -10000},
+                                  {std::numeric_limits<float>::infinity(), 0}}) {
     EXPECT_EQ(DirectShowVolume(c.volume), c.level) << c.volume;
   }
 }

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/win32/child_picture.h"
+#include "platform/win32/sdl_window.h"
+
 namespace d3d9 {
 namespace {
 
@@ -13,22 +16,37 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
 }
 
+SDL_FRect Scaled(const RECT& rect, float scaleX, float scaleY) {
+  return SDL_FRect{static_cast<float>(rect.left) * scaleX, static_cast<float>(rect.top) * scaleY,
+                   static_cast<float>(rect.right - rect.left) * scaleX,
+                   static_cast<float>(rect.bottom - rect.top) * scaleY};
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, bool vsync) {
   // A window has one renderer at most: one that is already there is shared.
   if (SDL_Renderer* existing = SDL_GetRenderer(window)) {
     SDL_RenderSetVSync(existing, vsync ? 1 : 0);
-    return std::unique_ptr<Presenter>(new Presenter(existing, false));
+    return std::unique_ptr<Presenter>(new Presenter(existing, false, HwndFromSdlWindow(window)));
   }
   SDL_Renderer* renderer = MakeRenderer(window, vsync);
   if (!renderer) return nullptr;
-  return std::unique_ptr<Presenter>(new Presenter(renderer, true));
+  return std::unique_ptr<Presenter>(new Presenter(renderer, true, HwndFromSdlWindow(window)));
+}
+
+Presenter::Presenter(SDL_Renderer* renderer, bool owned, HWND window)
+    : renderer_(renderer), owned_(owned), window_(window) {
+  if (window_) SetWindowPainter(window_, this, [this] { Render(); });
 }
 
 Presenter::~Presenter() {
-  for (Upload& copy : copies_) {
-    if (copy.texture) SDL_DestroyTexture(copy.texture);
+  if (window_) RemoveWindowPainter(window_, this);
+  for (CopyUpload& copy : copies_) {
+    if (copy.upload.texture) SDL_DestroyTexture(copy.upload.texture);
+  }
+  for (ChildUpload& child : children_) {
+    if (child.upload.texture) SDL_DestroyTexture(child.upload.texture);
   }
   if (backBuffer_.texture) SDL_DestroyTexture(backBuffer_.texture);
   if (owned_) SDL_DestroyRenderer(renderer_);
@@ -57,27 +75,64 @@ void Presenter::Show(const raster::Surface& backBuffer, bool backBufferChanged,
     SDL_UpdateTexture(backBuffer_.texture, nullptr, backBuffer.bits, backBuffer.pitch);
   }
   SDL_SetTextureScaleMode(backBuffer_.texture, SDL_ScaleModeLinear);
-  int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const float scaleX = static_cast<float>(outputWidth) / static_cast<float>(backBuffer.width);
-  const float scaleY = static_cast<float>(outputHeight) / static_cast<float>(backBuffer.height);
-  SDL_RenderCopy(renderer_, backBuffer_.texture, nullptr, nullptr);
 
   if (copies_.size() < copies.size()) copies_.resize(copies.size());
-  for (size_t i = 0; i < copies.size(); ++i) {
-    const DeferredStretch& copy = copies[i];
-    if (!Prepare(copies_[i], copy.source.width, copy.source.height)) continue;
-    SDL_UpdateTexture(copies_[i].texture, nullptr, copy.source.bits, copy.source.pitch);
-    SDL_SetTextureScaleMode(copies_[i].texture, copy.filter == D3DTEXF_LINEAR
-                                                    ? SDL_ScaleModeLinear
-                                                    : SDL_ScaleModeNearest);
-    const SDL_FRect dest{static_cast<float>(copy.dest.left) * scaleX,
-                         static_cast<float>(copy.dest.top) * scaleY,
-                         static_cast<float>(copy.dest.right - copy.dest.left) * scaleX,
-                         static_cast<float>(copy.dest.bottom - copy.dest.top) * scaleY};
-    SDL_RenderCopyF(renderer_, copies_[i].texture, nullptr, &dest);
+  copiesShown_ = 0;
+  for (const DeferredStretch& copy : copies) {
+    CopyUpload& kept = copies_[copiesShown_];
+    if (!Prepare(kept.upload, copy.source.width, copy.source.height)) continue;
+    SDL_UpdateTexture(kept.upload.texture, nullptr, copy.source.bits, copy.source.pitch);
+    kept.dest = copy.dest;
+    kept.linear = copy.filter == D3DTEXF_LINEAR;
+    ++copiesShown_;
   }
+  Render();
+}
+
+void Presenter::Render() {
+  if (!backBuffer_.texture) return;
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const float scaleX = static_cast<float>(outputWidth) / static_cast<float>(backBuffer_.width);
+  const float scaleY = static_cast<float>(outputHeight) / static_cast<float>(backBuffer_.height);
+  SDL_RenderCopy(renderer_, backBuffer_.texture, nullptr, nullptr);
+  for (size_t i = 0; i < copiesShown_; ++i) {
+    const CopyUpload& copy = copies_[i];
+    SDL_SetTextureScaleMode(copy.upload.texture,
+                            copy.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const SDL_FRect dest = Scaled(copy.dest, scaleX, scaleY);
+    SDL_RenderCopyF(renderer_, copy.upload.texture, nullptr, &dest);
+  }
+  DrawChildPictures(outputWidth, outputHeight);
   SDL_RenderPresent(renderer_);
+}
+
+void Presenter::DrawChildPictures(int outputWidth, int outputHeight) {
+  // The children are placed in client coordinates, whatever size the back buffer has.
+  int clientWidth = 0, clientHeight = 0;
+  SDL_GetWindowSize(SDL_RenderGetWindow(renderer_), &clientWidth, &clientHeight);
+  if (clientWidth <= 0 || clientHeight <= 0) return;
+  const float scaleX = static_cast<float>(outputWidth) / static_cast<float>(clientWidth);
+  const float scaleY = static_cast<float>(outputHeight) / static_cast<float>(clientHeight);
+  const std::vector<const ChildPicture*> pictures =
+      window_ ? ChildPicturesOf(window_) : std::vector<const ChildPicture*>{};
+  if (children_.size() < pictures.size()) children_.resize(pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const ChildPicture& picture = *pictures[i];
+    ChildUpload& child = children_[i];
+    if (picture.width <= 0 || picture.height <= 0) continue;
+    const bool fresh = child.upload.width != picture.width ||
+                       child.upload.height != picture.height || !child.upload.texture;
+    if (!Prepare(child.upload, picture.width, picture.height)) continue;
+    if (fresh || child.picture != &picture || child.version != picture.version) {
+      SDL_UpdateTexture(child.upload.texture, nullptr, picture.pixels.data(), picture.width * 4);
+      child.picture = &picture;
+      child.version = picture.version;
+    }
+    SDL_SetTextureScaleMode(child.upload.texture, SDL_ScaleModeLinear);
+    const SDL_FRect dest = Scaled(picture.rect, scaleX, scaleY);
+    SDL_RenderCopyF(renderer_, child.upload.texture, nullptr, &dest);
+  }
 }
 
 }  // namespace d3d9

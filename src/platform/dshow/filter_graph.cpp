@@ -1,8 +1,7 @@
 // The filter graph over a GStreamer playbin: it plays whatever the system's plugins can
-// decode. The video goes to the system's own video sink when a display is there (a window of
-// its own; the placement asked for is kept but not applied), else it is decoded and dropped at
-// the pace of playback. Audio goes to the system's sink unless SDL's audio is the dummy
-// driver, which means there is no device to play on.
+// decode. The pictures go to the graph's video window, which shows them inside the owner
+// window (never in a window of GStreamer's own). Audio goes to the system's sink unless SDL's
+// audio is the dummy driver, which means there is no device to play on.
 #include <gst/gst.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/dshow.h"
+#include "platform/dshow/video_window.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 
@@ -22,8 +22,6 @@ bool InitGStreamer() {
   static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
   return ready;
 }
-
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 bool HasAudioDevice() {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -79,7 +77,8 @@ class FilterGraph final : public IGraphBuilder,
     }
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
-    if (!HasDisplay()) g_object_set(playbin_, "video-sink", PacedFakeSink(), nullptr);
+    GstElement* videoSink = video_.Sink() ? video_.Sink() : PacedFakeSink();
+    if (videoSink) g_object_set(playbin_, "video-sink", videoSink, nullptr);
     if (!HasAudioDevice()) g_object_set(playbin_, "audio-sink", PacedFakeSink(), nullptr);
     // Prerolling tells whether the file can be played at all, and what streams it has.
     gst_element_set_state(playbin_, GST_STATE_PAUSED);
@@ -140,11 +139,21 @@ class FilterGraph final : public IGraphBuilder,
   HRESULT put_WindowStyle(LONG) override { return S_OK; }
   HRESULT put_WindowStyleEx(LONG) override { return S_OK; }
   HRESULT put_MessageDrain(OAHWND) override { return S_OK; }
-  HRESULT put_Owner(OAHWND) override { return S_OK; }
+  HRESULT put_Owner(OAHWND owner) override {
+    video_.SetOwner(reinterpret_cast<HWND>(owner));
+    return S_OK;
+  }
   HRESULT put_WindowState(LONG) override { return S_OK; }
-  HRESULT put_Visible(LONG) override { return S_OK; }
+  HRESULT put_Visible(LONG visible) override {
+    video_.SetVisible(visible != OAFALSE);
+    return S_OK;
+  }
   HRESULT SetWindowForeground(LONG) override { return S_OK; }
-  HRESULT SetWindowPosition(LONG, LONG, LONG, LONG) override { return S_OK; }
+  HRESULT SetWindowPosition(LONG left, LONG top, LONG width, LONG height) override {
+    if (width < 0 || height < 0) return E_INVALIDARG;
+    video_.SetPosition(left, top, width, height);
+    return S_OK;
+  }
 
   HRESULT put_Volume(LONG volume) override {
     if (playbin_ == nullptr || volume > 0 || volume < -10000) return E_INVALIDARG;
@@ -170,6 +179,7 @@ class FilterGraph final : public IGraphBuilder,
 
   std::atomic<ULONG> references_{1};
   GstElement* playbin_ = nullptr;
+  VideoWindow video_;
   bool unplayable_ = false;  // the file is no regular file: it ends at once, as a failed one
 };
 

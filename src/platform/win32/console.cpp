@@ -143,7 +143,13 @@ BOOL AllocConsole() {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (!gStartedWithoutConsole) {
+  if (gStartedWithoutConsole) {
+    // The process's own input and output become the console too, for whatever writes to them
+    // directly (the interpreter's IO objects). What was written before is dropped.
+    std::fflush(stdout);
+    if (gTerminalIn >= 0) dup2(gTerminalIn, 0);
+    if (gTerminalOut >= 0) dup2(gTerminalOut, 1);
+  } else {
     gTerminalIn = DuplicateKept(0);
     gTerminalOut = DuplicateKept(1);
   }

@@ -13,7 +13,9 @@
 // points standard output and input at nothing, as a windowed program's are.
 void StartWithoutConsole();
 
-// TRUE the first time; FALSE (ERROR_ACCESS_DENIED) once the process has its console.
+// TRUE the first time; FALSE (ERROR_ACCESS_DENIED) once the process has its console. The
+// process's standard input and output then lead to the console (its standard error always
+// did); the bytes written to them directly are passed on unchanged.
 BOOL AllocConsole();
 
 // The console's input code page is CP932 for good: 932 is accepted, anything else refused.

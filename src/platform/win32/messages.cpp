@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/cursor.h"
 #include "platform/win32/event_translation.h"
@@ -20,6 +22,13 @@ namespace {
 
 // Never destroyed: the exit sequence still posts and removes messages.
 auto& gQueue = *new std::deque<MSG>;
+
+struct PumpTask {
+  const void* key;
+  std::function<void()> run;
+};
+// Never destroyed, like the windows: the shutdown runs from atexit.
+std::vector<PumpTask>& gPumpTasks = *new std::vector<PumpTask>;
 
 constexpr int kWaitSliceMs = 10;
 
@@ -126,6 +135,9 @@ void Pump() {
     while (SDL_PollEvent(&event)) QueueEvent(event);
   }
   if (TakeQuitSignal()) PostDestroyToAllWindows();
+  // A task may remove itself.
+  std::vector<PumpTask> tasks = gPumpTasks;
+  for (PumpTask& task : tasks) task.run();
 }
 
 bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
@@ -213,6 +225,15 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
   }
   if (!wasDisabled) EnableWindow(owner, TRUE);
   if (quitCode) PostQuitMessage(*quitCode);
+}
+
+void AddPumpTask(const void* key, std::function<void()> task) {
+  RemovePumpTask(key);
+  gPumpTasks.push_back(PumpTask{key, std::move(task)});
+}
+
+void RemovePumpTask(const void* key) {
+  std::erase_if(gPumpTasks, [key](const PumpTask& task) { return task.key == key; });
 }
 
 void ForgetMessagesFor(HWND window) {

@@ -51,3 +51,8 @@ void PostQuitMessage(int exitCode);
 // dropped) and every other message still reaches its window procedure until `finished`
 // returns true; WM_QUIT stays queued for the loop outside. A null owner just waits.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
+
+// Work done on the main thread whenever it pumps messages (a child window showing its newest
+// picture). `key` tells who, for the removal.
+void AddPumpTask(const void* key, std::function<void()> task);
+void RemovePumpTask(const void* key);
