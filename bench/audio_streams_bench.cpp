@@ -63,7 +63,7 @@ void BM_Streams(benchmark::State& state) {
   ReleaseAudioEngine();
   CoUninitialize();
 }
-BENCHMARK(BM_Streams)->Arg(1)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Streams)->Arg(1)->Arg(kStreams)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,60 +1,117 @@
-// String#[] and slice: Integer positions, lengths and Ranges count characters; a String argument
-// selects itself when present; a Regexp selects its match or one of its groups.
+// String#[], slice, []= and slice!: Integer positions, lengths and Ranges count characters; a
+// String argument selects its first occurrence; a Regexp selects its match or one of its groups.
 #include "rubyext/string_utf8.h"
 
 #include <mruby/range.h>
 #include <mruby/string.h>
+
+#include <optional>
 
 #include "rubyext/regexp.h"
 #include "rubyext/utf8.h"
 
 namespace {
 
-// `length` characters from character `start` (negative counts from the end), cut at the end of
-// the text; nil when `start` lies outside or `length` is negative.
-mrb_value CharSubstring(mrb_state* mrb, mrb_value self, mrb_int start, mrb_int length) {
-  const char* text = RSTRING_PTR(self);
-  mrb_int bytes = RSTRING_LEN(self);
-  if (length < 0) return mrb_nil_value();
-  if (start < 0) {
-    start += Utf8CharCount(text, bytes);
-    if (start < 0) return mrb_nil_value();
-  }
-  mrb_int begin = Utf8ByteOffset(text, bytes, start);
-  if (begin < 0) return mrb_nil_value();
-  const char* end = text + bytes;
-  const char* p = text + begin;
-  for (mrb_int i = 0; i < length && p < end; ++i) p += Utf8CharLength(p, end);
-  return mrb_str_new(mrb, text + begin, p - (text + begin));
-}
+struct ByteSpan {
+  mrb_int begin;
+  mrb_int length;
+};
 
-mrb_value RegexpSlice(mrb_state* mrb, mrb_value self, mrb_value regexp, mrb_value group) {
-  mrb_value match = RegexpSearch(mrb, regexp, self, 0);
-  SetLastMatch(mrb, match);
-  if (mrb_nil_p(match)) return match;
-  return mrb_funcall_argv(mrb, match, mrb_intern_lit(mrb, "[]"), 1, &group);
-}
+// What the arguments of [] select in `self`, as bytes. Nothing is selected when the selector lies
+// outside or does not match; then []= (`strict`) raises Ruby's error, the others give nil. A lone
+// index may name the end of the text only for []=, which then appends.
+class Selector {
+ public:
+  Selector(mrb_state* mrb, mrb_value self, bool strict) : mrb_(mrb), self_(self), strict_(strict) {}
+
+  std::optional<ByteSpan> Select(mrb_value first, mrb_value second, mrb_int argc) {
+    if (IsRegexp(mrb_, first)) return Group(first, argc == 2 ? second : mrb_int_value(mrb_, 0));
+    if (argc == 2) return Characters(mrb_as_int(mrb_, first), mrb_as_int(mrb_, second));
+    if (mrb_string_p(first)) {
+      mrb_int found = FindAtCharStart(self_, first, 0);
+      if (found < 0) return Fail("string not matched");
+      return ByteSpan{found, RSTRING_LEN(first)};
+    }
+    if (mrb_range_p(first)) {
+      mrb_int start, length;
+      if (mrb_range_beg_len(mrb_, first, &start, &length, Count(), TRUE) != MRB_RANGE_OK) {
+        if (strict_) mrb_raisef(mrb_, mrb_class_get(mrb_, "RangeError"), "%v out of range", first);
+        return std::nullopt;
+      }
+      return Span(start, length);
+    }
+    mrb_int index = mrb_as_int(mrb_, first);
+    mrb_int start = index < 0 ? index + Count() : index;
+    if (start < 0 || start > Count() || (!strict_ && start == Count())) {
+      return Fail("index %i out of string", index);
+    }
+    return Span(start, 1);
+  }
+
+ private:
+  mrb_int Count() { return Utf8CharCount(RSTRING_PTR(self_), RSTRING_LEN(self_)); }
+
+  // Nothing selected: an IndexError for []=.
+  template <typename... Args>
+  std::nullopt_t Fail(const char* format, Args... args) {
+    if (strict_) mrb_raisef(mrb_, mrb_class_get(mrb_, "IndexError"), format, args...);
+    return std::nullopt;
+  }
+
+  // `length` characters from character `start` (at most the end), which lies within the text.
+  ByteSpan Span(mrb_int start, mrb_int length) {
+    const char* text = RSTRING_PTR(self_);
+    const char* end = text + RSTRING_LEN(self_);
+    const char* from = text + Utf8ByteOffset(text, RSTRING_LEN(self_), start);
+    const char* to = from;
+    for (mrb_int i = 0; i < length && to < end; ++i) to += Utf8CharLength(to, end);
+    return ByteSpan{from - text, to - from};
+  }
+
+  std::optional<ByteSpan> Characters(mrb_int index, mrb_int length) {
+    if (length < 0) return Fail("negative length %i", length);
+    mrb_int start = index < 0 ? index + Count() : index;
+    if (start < 0 || start > Count()) return Fail("index %i out of string", index);
+    return Span(start, length);
+  }
+
+  std::optional<ByteSpan> Group(mrb_value regexp, mrb_value which) {
+    mrb_value match = RegexpSearch(mrb_, regexp, self_, 0);
+    SetLastMatch(mrb_, match);
+    if (mrb_nil_p(match)) return Fail("regexp not matched");
+    mrb_int group = mrb_string_p(which) || mrb_symbol_p(which)
+                        ? RegexpGroupNumber(mrb_, regexp, which)
+                        : mrb_as_int(mrb_, which);
+    mrb_int groups = MatchGroupCount(mrb_, match);
+    mrb_int number = group < 0 ? group + groups : group;
+    if (number < 0 || number >= groups) {
+      return Fail("index %i out of regexp", group);
+    }
+    mrb_int begin, end;
+    if (!MatchGroupBytes(mrb_, match, number, &begin, &end)) {
+      return Fail("regexp group %i not matched", group);
+    }
+    return ByteSpan{begin, end - begin};
+  }
+
+  mrb_state* mrb_;
+  mrb_value self_;
+  bool strict_;
+};
 
 mrb_value Slice(mrb_state* mrb, mrb_value self, mrb_value first, mrb_value second, mrb_int argc) {
-  if (IsRegexp(mrb, first)) {
-    return RegexpSlice(mrb, self, first, argc == 2 ? second : mrb_int_value(mrb, 0));
-  }
-  if (argc == 2) return CharSubstring(mrb, self, mrb_as_int(mrb, first), mrb_as_int(mrb, second));
-  if (mrb_string_p(first)) {
-    return FindAtCharStart(self, first, 0) < 0 ? mrb_nil_value() : mrb_str_dup(mrb, first);
-  }
-  if (mrb_range_p(first)) {
-    mrb_int start, length;
-    mrb_int count = Utf8CharCount(RSTRING_PTR(self), RSTRING_LEN(self));
-    if (mrb_range_beg_len(mrb, first, &start, &length, count, TRUE) != MRB_RANGE_OK) {
-      return mrb_nil_value();
-    }
-    return CharSubstring(mrb, self, start, length);
-  }
-  mrb_int index = mrb_as_int(mrb, first);
-  mrb_value character = CharSubstring(mrb, self, index, 1);
-  if (mrb_string_p(character) && RSTRING_LEN(character) == 0) return mrb_nil_value();
-  return character;
+  std::optional<ByteSpan> span = Selector(mrb, self, false).Select(first, second, argc);
+  if (!span) return mrb_nil_value();
+  return mrb_str_new(mrb, RSTRING_PTR(self) + span->begin, span->length);
+}
+
+// Puts `insert` in place of the span's bytes.
+void Splice(mrb_state* mrb, mrb_value self, ByteSpan span, mrb_value insert) {
+  mrb_value spliced = mrb_str_new(mrb, RSTRING_PTR(self), span.begin);
+  mrb_str_cat_str(mrb, spliced, insert);
+  mrb_int after = span.begin + span.length;
+  mrb_str_cat(mrb, spliced, RSTRING_PTR(self) + after, RSTRING_LEN(self) - after);
+  mrb_funcall_argv(mrb, self, mrb_intern_lit(mrb, "replace"), 1, &spliced);
 }
 
 mrb_value String_aref(mrb_state* mrb, mrb_value self) {
@@ -63,11 +120,35 @@ mrb_value String_aref(mrb_state* mrb, mrb_value self) {
   return Slice(mrb, self, first, second, argc);
 }
 
+mrb_value String_aset(mrb_state* mrb, mrb_value self) {
+  mrb_value first, second, third;
+  mrb_int argc = mrb_get_args(mrb, "oo|o", &first, &second, &third);
+  mrb_value value = mrb_ensure_string_type(mrb, argc == 3 ? third : second);
+  mrb_check_frozen(mrb, mrb_basic_ptr(self));
+  ByteSpan span = *Selector(mrb, self, true).Select(first, second, argc - 1);
+  Splice(mrb, self, span, value);
+  return value;
+}
+
+mrb_value String_slice_bang(mrb_state* mrb, mrb_value self) {
+  mrb_value first, second;
+  mrb_int argc = mrb_get_args(mrb, "o|o", &first, &second);
+  mrb_check_frozen(mrb, mrb_basic_ptr(self));
+  std::optional<ByteSpan> span = Selector(mrb, self, false).Select(first, second, argc);
+  if (!span) return mrb_nil_value();
+  mrb_value removed = mrb_str_new(mrb, RSTRING_PTR(self) + span->begin, span->length);
+  Splice(mrb, self, *span, mrb_str_new(mrb, nullptr, 0));
+  return removed;
+}
+
 }  // namespace
 
 void RegisterStringSlice(mrb_state* mrb) {
-  mrb_define_method(mrb, mrb->string_class, "[]", String_aref, MRB_ARGS_ANY());
-  mrb_define_method(mrb, mrb->string_class, "slice", String_aref, MRB_ARGS_ANY());
+  RClass* string = mrb->string_class;
+  mrb_define_method(mrb, string, "[]", String_aref, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "slice", String_aref, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "[]=", String_aset, MRB_ARGS_ANY());
+  mrb_define_method(mrb, string, "slice!", String_slice_bang, MRB_ARGS_ANY());
 }
 
 // The interpreter reads `string[x]` with one Integer, String or Range without calling String#[]:

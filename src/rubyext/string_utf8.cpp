@@ -134,4 +134,6 @@ void RegisterStringUtf8(mrb_state* mrb) {
   mrb_define_method(mrb, mrb->integer_class, "chr", Integer_chr, MRB_ARGS_ANY());
   RegisterStringSlice(mrb);
   RegisterStringIndex(mrb);
+  RegisterStringTranslate(mrb);
+  RegisterStringInspect(mrb);
 }

@@ -5,8 +5,10 @@
 #include <mruby.h>
 
 void RegisterStringUtf8(mrb_state* mrb);
-void RegisterStringSlice(mrb_state* mrb);  // [] and slice
-void RegisterStringIndex(mrb_state* mrb);  // index and rindex
+void RegisterStringSlice(mrb_state* mrb);      // [], slice, []= and slice!
+void RegisterStringIndex(mrb_state* mrb);      // index and rindex
+void RegisterStringTranslate(mrb_state* mrb);  // tr, tr_s, delete, squeeze, count
+void RegisterStringInspect(mrb_state* mrb);
 
 // The byte offset of the first occurrence of `needle` in `self` that begins a character, at or
 // after byte `start` (itself the start of a character); -1 when there is none.

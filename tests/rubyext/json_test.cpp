@@ -87,7 +87,7 @@ TEST(JsonGenerate, WritesCompactText) {
 TEST(JsonGenerate, EscapesStrings) {
   ExpectRubyResults({
       {R"(JSON.generate("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"))",
-       R"("\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\"")"},
+       R"("\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\\u001f\u007F\"")"},
       {R"(JSON.generate("\u3042\u00e9") == "\"\u3042\u00e9\"")", "true"},
       {R"(JSON.generate(""))", R"("\"\"")"},
       {R"(s = "a\u0000\u3042\"\n"; JSON.parse(JSON.generate([s]))[0] == s)", "true"},

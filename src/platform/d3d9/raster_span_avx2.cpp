@@ -6,8 +6,12 @@
 
 #include "platform/d3d9/raster_span.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "platform/d3d9/raster_span_kernel.h"
 
@@ -118,4 +122,8 @@ void ShadeSpanAvx2(const Shading& shading, const Span& span) {
 
 }  // namespace raster::detail
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
