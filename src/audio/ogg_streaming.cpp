@@ -33,13 +33,18 @@ void OggStreaming::CloseDecoder() {
 }
 
 void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
+  FILE* file = FileOpen(path, "rb");
+  if (file == nullptr || !OpenStream(file, offset, size)) {
+    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
+  }
+}
+
+bool OggStreaming::OpenStream(FILE* file, uint32_t offset, uint32_t size) {
   CloseDecoder();
   buffers.clear();
   info = nullptr;
 
-  source.file = FileOpen(path, "rb");
-  if (source.file == nullptr)
-    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
+  source.file = file;
   source.start = offset;
   source.size = size;
   source.position = 0;
@@ -48,7 +53,7 @@ void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
   if (ov_open_callbacks(&source, &vorbisFile, nullptr, 0, kOggSourceCallbacks) != 0) {
     // Not Ogg Vorbis, or its headers are damaged: the decoder left the file to us.
     OggSourceClose(&source);
-    FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(path).text);
+    return false;
   }
   info = ov_info(&vorbisFile, -1);
 
@@ -71,6 +76,7 @@ void OggStreaming::Open(const char* path, uint32_t offset, uint32_t size) {
   ended = false;
   loop = false;
   DecodeNextBuffer();
+  return true;
 }
 
 void OggStreaming::CreateVoice() {

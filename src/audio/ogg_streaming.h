@@ -23,6 +23,9 @@ class OggStreaming : public IXAudio2VoiceCallback {
   // and decodes the first buffer. A file that cannot be opened, or holds no Ogg Vorbis
   // stream, is a fatal error.
   void Open(const char* path, uint32_t offset, uint32_t size);
+  // The same over an open file, which the stream takes over (closing it on failure); false
+  // when it holds no Ogg Vorbis stream.
+  bool OpenStream(FILE* file, uint32_t offset, uint32_t size);
   void DecodeNextBuffer();
   void SubmitLastBuffer();
   void ReleaseVoice();

@@ -10,7 +10,7 @@ SoundObject::~SoundObject() { fader.Join(); }
 void SoundObject::Load(const char* name) {
   fader.Join();
   stream.ReleaseVoice();
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     FatalError("ファイル\"%s\"が開けませんでした。", FileNameForMessage(name).text);

@@ -21,6 +21,14 @@ DecodeResult DecodeImage(ImageKind kind, FILE* stream, PixelSink& sink) {
   return kind == ImageKind::Png ? DecodePng(stream, sink) : DecodeJpeg(stream, sink);
 }
 
+bool StreamHolds(FILE* stream, uint64_t minimum) {
+  off_t here = ftello(stream);
+  if (here < 0 || fseeko(stream, 0, SEEK_END) != 0) return true;
+  off_t end = ftello(stream);
+  bool back = fseeko(stream, here, SEEK_SET) == 0;
+  return !back || end < here || static_cast<uint64_t>(end - here) >= minimum;
+}
+
 FILE* OpenImageFile(const char* path, uint32_t offset) {
   FILE* file = FileOpen(path, "rb");
   if (file && !FileSeek(file, offset)) {

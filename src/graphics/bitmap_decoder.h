@@ -38,6 +38,11 @@ DecodeResult DecodeImage(ImageKind kind, FILE* stream, PixelSink& sink);
 DecodeResult DecodePng(FILE* stream, PixelSink& sink);
 DecodeResult DecodeJpeg(FILE* stream, PixelSink& sink);
 
+// Whether the stream still holds `minimum` bytes after its position (a stream that cannot tell
+// is believed). Decoders ask it before they allocate for a picture, so that a header alone
+// announcing a large picture costs nothing.
+bool StreamHolds(FILE* stream, uint64_t minimum);
+
 // The file at `path`, positioned at `offset`; null when it cannot be opened there.
 FILE* OpenImageFile(const char* path, uint32_t offset);
 

@@ -32,6 +32,22 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void SilenceJpegOutput(j_common_ptr) {}
 
+// Every block of a Huffman-coded sequential scan takes at least two bits (its DC difference
+// and its end of block), every block of a progressive DC scan at least one, so a file too
+// short for the first scan's blocks cannot hold the picture. Checked before libjpeg allocates
+// for the whole image. Arithmetic coding and progressive AC scans have no such floor.
+bool ScanDataCanBeThere(jpeg_decompress_struct* info, FILE* stream) {
+  if (info->arith_code || (info->progressive_mode && info->Ss != 0)) return true;
+  uint64_t blocks = 0;
+  for (int c = 0; c < info->comps_in_scan; ++c) {
+    const jpeg_component_info* component = info->cur_comp_info[c];
+    blocks += uint64_t{component->width_in_blocks} * component->height_in_blocks;
+  }
+  const uint64_t bytes = info->progressive_mode ? blocks / 8 : blocks / 4;
+  const uint64_t buffered = info->src->bytes_in_buffer;
+  return buffered >= bytes || StreamHolds(stream, bytes - buffered);
+}
+
 // Lives in the caller's frame, so that it holds its values after a jump.
 struct JpegReadState {
   jpeg_decompress_struct info;
@@ -49,6 +65,7 @@ DecodeResult ReadJpeg(JpegReadState* state, FILE* stream, PixelSink* sink) {
   if (info->image_width > kMaxImageSide || info->image_height > kMaxImageSide) {
     return DecodeResult::TooLarge;
   }
+  if (!ScanDataCanBeThere(info, stream)) return DecodeResult::Undecodable;
   jpeg_start_decompress(info);
   if (info->output_components != 3) return DecodeResult::Undecodable;
   auto width = static_cast<int32_t>(info->output_width);

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
 void JumpOnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
@@ -55,6 +57,10 @@ DecodeResult ReadPng(png_structp png, png_infop info, FILE* stream, PixelSink* s
   png_set_bgr(png);
   if (!RequestBgra(png, info, colorType)) return DecodeResult::UnsupportedPng;
   if (width > kMaxImageSide || height > kMaxImageSide) return DecodeResult::TooLarge;
+  // Deflate shrinks data at most 1032 times: the rows as stored, a filter byte before each,
+  // need at least that share of them still in the file.
+  const uint64_t storedBytes = (uint64_t{png_get_rowbytes(png, info)} + 1) * height;
+  if (!StreamHolds(stream, storedBytes / kDeflateMaxRatio)) return DecodeResult::Undecodable;
   // Every accepted form comes out at 4 bytes a pixel; a row of any other length would not
   // fit the sink's rows.
   png_read_update_info(png, info);

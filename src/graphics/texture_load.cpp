@@ -44,7 +44,7 @@ void Decode(TextureObject& object, ImageKind kind, FILE* stream, const char* nam
 }  // namespace
 
 void TextureObject::LoadFile(const char* name) {
-  char path[MAX_PATH];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   bool found = ResolveDataFile(name, path, &offset, &size);
   ImageKind kind = ImageKindOf(name);

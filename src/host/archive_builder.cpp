@@ -1,5 +1,6 @@
 #include "host/archive_builder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,29 @@
 namespace {
 
 constexpr size_t kMaxNameLength = 255;
+
+// The build's own files: the archive it replaces and its temporary file, which lie inside
+// the folder when the archive path is relative. Known by identity, since a name relative to
+// the folder never has to match the archive path's spelling.
+std::vector<FileIdentity> gOwnFiles;
+
+// Written under another name and renamed at the end, so an interrupted build leaves the
+// previous archive as it was.
+std::string TemporaryPath(const char* archivePath) { return std::string(archivePath) + ".part"; }
+
+void RememberOwnFiles(const char* archivePath) {
+  gOwnFiles.clear();
+  for (const std::string& path : {std::string(archivePath), TemporaryPath(archivePath)}) {
+    FileIdentity identity;
+    if (GetFileIdentity(path.c_str(), &identity)) gOwnFiles.push_back(identity);
+  }
+}
+
+bool IsOwnFile(const char* name) {
+  FileIdentity identity;
+  if (gOwnFiles.empty() || !GetFileIdentity(name, &identity)) return false;
+  return std::find(gOwnFiles.begin(), gOwnFiles.end(), identity) != gOwnFiles.end();
+}
 
 void WriteUint32(FILE* file, uint32_t value) {
   unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
@@ -49,11 +73,17 @@ bool CopyMember(FILE* archive, const std::string& name, uint32_t size) {
 }  // namespace
 
 void BuildArchive(const char* archivePath, const char* folder) {
-  char previous[4096];
-  GetCurrentDirectoryA(sizeof previous, previous);
+  char previous[MAX_FULL_PATH];
+  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+  if (length == 0 || length >= sizeof previous) {
+    FatalError("現在のフォルダを取得できませんでした。");
+  }
   if (!SetCurrentDirectoryA(folder)) {
     FatalError("指定したフォルダ\"%s\"に移動できませんでした。", FileNameForMessage(folder).text);
   }
+  // What a killed build left behind is no member, and would be in the way of this one.
+  DeleteFileA(TemporaryPath(archivePath).c_str());
+  RememberOwnFiles(archivePath);
   gArchiveBuildList.clear();
   CollectArchiveFiles("");
   WriteArchive(archivePath);
@@ -67,6 +97,7 @@ void CollectArchiveFiles(const std::string& prefix) {
   do {
     const char* name = entry.cFileName;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsOwnFile(name)) continue;
     std::string member = prefix + name;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (!SetCurrentDirectoryA(name)) FatalError("サブフォルダの処理でエラーが発生しました。");
@@ -89,9 +120,7 @@ void CollectArchiveFiles(const std::string& prefix) {
 }
 
 void WriteArchive(const char* archivePath) {
-  // Written under another name and renamed at the end, so an interrupted build leaves the
-  // previous archive as it was.
-  std::string tempPath = std::string(archivePath) + ".part";
+  std::string tempPath = TemporaryPath(archivePath);
   FILE* archive = FileOpen(tempPath.c_str(), "wb");
   if (archive == nullptr)
     FatalError("ファイル\"%s\"を作成できませんでした。\n", FileNameForMessage(archivePath).text);

@@ -15,7 +15,7 @@ namespace {
 // A loose file or folder found at `candidate`: offset 0 and the file's length (0 for a
 // folder or anything that cannot be opened as a file).
 bool ResolveLoose(const char* candidate, char* path, uint32_t* offset, uint32_t* size) {
-  if (std::strlen(candidate) >= MAX_PATH || !PathExists(candidate)) return false;
+  if (std::strlen(candidate) >= MAX_FULL_PATH || !PathExists(candidate)) return false;
   std::strcpy(path, candidate);
   *offset = 0;
   int64_t length = FileLength(candidate);
@@ -28,7 +28,7 @@ bool ResolveLoose(const char* candidate, char* path, uint32_t* offset, uint32_t*
 bool ResolveDataFile(const char* name, char* path, uint32_t* offset, uint32_t* size) {
   if (name[0] == '|') return ResolveLoose(name + 1, path, offset, size);
 
-  char candidate[MAX_PATH * 2];
+  char candidate[MAX_FULL_PATH];
   int n = std::snprintf(candidate, sizeof candidate, "%sdata\\%s", gExeDir, name);
   if (n > 0 && static_cast<size_t>(n) < sizeof candidate &&
       ResolveLoose(candidate, path, offset, size)) {

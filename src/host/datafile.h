@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
-// When found, writes the path to open (into a 260-byte buffer), and the offset and size of
-// the bytes to read there. When not found, writes nothing.
+#include "platform/win32/types.h"
+
+// When found, writes the path to open (into a buffer of MAX_FULL_PATH bytes), and the offset and
+// size of the bytes to read there. When not found, writes nothing.
 bool ResolveDataFile(const char* name, char* path, uint32_t* offset, uint32_t* size);
 
 // The lower-cased text after the last "." (not counting a "." in first place); "" if none.

@@ -38,7 +38,7 @@ void SaveDatabaseIfLoaded() {
 }
 
 void RemoveLicensePage() {
-  char path[MAX_PATH];
+  char path[MAX_FULL_PATH];
   if (gKeepLicensePage || !LicensePagePath(path, sizeof path)) return;
   DeleteFileA(path);
 }

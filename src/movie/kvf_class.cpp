@@ -83,7 +83,7 @@ mrb_value KVF_initialize(mrb_state* mrb, mrb_value self) {
 
   const char* name = nullptr;
   mrb_get_args(mrb, "z", &name);
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "graphics/bitmap_decoder.h"
@@ -86,11 +87,9 @@ void KvfMovie::DecodeLoop() {
       timed = false;
     }
     // A file that ends before its announced frames ends the playback.
-    uint32_t length = 0;
-    if (!FileSeek(stream, record) || !ReadKvfUint32(stream, &length)) break;
-    DecodeResult result = DecodeJpeg(stream, decoded);
-    if (result != DecodeResult::Decoded) ReportImageFailure(result, d.path);
-    record += 4 + uint64_t{length};
+    std::optional<DecodeResult> result = ReadKvfFrame(stream, &record, decoded);
+    if (!result) break;
+    if (*result != DecodeResult::Decoded) ReportImageFailure(*result, d.path);
 
     EnterCriticalSection(&lock);
     decoded.CopyTo(d.frame);

@@ -1,10 +1,14 @@
 #include "movie/kvf_format.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/win32/files.h"
 
 namespace {
+
+// The largest side a JPEG stream can describe.
+constexpr int32_t kMaxJpegSide = 65500;
 
 void PutUint32(uint8_t* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -43,6 +47,20 @@ bool ReadKvfHeader(FILE* stream, uint32_t memberOffset, KvfHeader* header) {
   std::memcpy(&header->fps, &fpsBits, 8);
   header->frameCount = static_cast<int32_t>(GetUint32(bytes + 24));
   return true;
+}
+
+bool KvfHeaderPlayable(const KvfHeader& header) {
+  return header.width >= 1 && header.width <= kMaxJpegSide && header.height >= 1 &&
+         header.height <= kMaxJpegSide && std::isfinite(header.fps) && header.fps > 0 &&
+         header.frameCount >= 0;
+}
+
+std::optional<DecodeResult> ReadKvfFrame(FILE* stream, uint64_t* record, PixelSink& sink) {
+  uint32_t length = 0;
+  if (!FileSeek(stream, *record) || !ReadKvfUint32(stream, &length)) return std::nullopt;
+  DecodeResult result = DecodeJpeg(stream, sink);
+  *record += 4 + uint64_t{length};
+  return result;
 }
 
 bool ReadKvfUint32(FILE* stream, uint32_t* value) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+
+#include "graphics/bitmap_decoder.h"
 
 constexpr char kKvfMagic[4] = {'k', 'v', 'f', '0'};
 constexpr uint32_t kKvfHeaderSize = 28;
@@ -23,6 +26,14 @@ void EncodeKvfHeader(const KvfHeader& header, uint8_t bytes[kKvfHeaderSize]);
 // Reads the header of the movie at `memberOffset` of the stream. False when the magic differs
 // or the stream ends inside the header. The stream is closed in every case.
 bool ReadKvfHeader(FILE* stream, uint32_t memberOffset, KvfHeader* header);
+
+// Sides from 1 to what a JPEG stream can describe, a positive finite frame rate and a frame
+// count of 0 or more: a picture that can be played.
+bool KvfHeaderPlayable(const KvfHeader& header);
+
+// Decodes the frame record at offset `record` of the stream into `sink` and moves `record` to
+// the next one. Nothing when the stream ends before the record's length.
+std::optional<DecodeResult> ReadKvfFrame(FILE* stream, uint64_t* record, PixelSink& sink);
 
 // A little-endian uint32 at the stream's position; false at the end of the stream.
 bool ReadKvfUint32(FILE* stream, uint32_t* value);

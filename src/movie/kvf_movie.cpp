@@ -1,6 +1,5 @@
 #include "movie/kvf_movie.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,15 +10,6 @@
 #include "platform/win32/thread_priority.h"
 
 namespace {
-
-// The largest side a JPEG stream can describe.
-constexpr int32_t kMaxJpegSide = 65500;
-
-bool Playable(const KvfHeader& header) {
-  return header.width >= 1 && header.width <= kMaxJpegSide && header.height >= 1 &&
-         header.height <= kMaxJpegSide && std::isfinite(header.fps) && header.fps > 0 &&
-         header.frameCount >= 0;
-}
 
 DWORD KvfDecodeThreadProc(void* movie) {
   static_cast<KvfMovie*>(movie)->DecodeLoop();
@@ -35,7 +25,7 @@ bool KvfMovie::Open(const char* path, uint32_t memberOffset) {
   KvfHeader header{};
   if (!ReadKvfHeader(stream, memberOffset, &header)) return false;
   // A movie that did not open has no size, whatever its header claims.
-  if (!Playable(header)) return false;
+  if (!KvfHeaderPlayable(header)) return false;
   width = header.width;
   height = header.height;
   decoder = new KvfDecoder{};

@@ -13,7 +13,7 @@
 
 // What the decoder thread reads without the lock: everything but `frame` is fixed once made.
 struct KvfDecoder {
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t archiveOffset;
   uint32_t headerSize;
   int32_t width;

@@ -55,13 +55,13 @@ void PlayKvfMovie(const char* name, bool skippable, float volume) {
     gDevice->SetRenderTarget(0, backBuffer);
     backBuffer->Release();
   }
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);
   }
   std::string companion = CompanionTrackName(name);
-  char trackPath[260];
+  char trackPath[MAX_FULL_PATH];
   uint32_t trackOffset = 0, trackSize = 0;
   bool found = ResolveDataFile(companion.c_str(), trackPath, &trackOffset, &trackSize);
   SoundObject track;

@@ -45,15 +45,15 @@ bool MovieEnded(IMediaEvent* events) {
 
 void PlaySystemMovie(const char* name, bool skippable, float volume) {
   LONG level = DirectShowVolume(volume);
-  char path[MAX_PATH];
+  char path[MAX_FULL_PATH];
   int length = std::snprintf(path, sizeof path, "%smovie\\%s", gExeDir, name);
   if (length < 0 || length >= static_cast<int>(sizeof path) || !PathExists(path)) {
     FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(path).text);
   }
   // File-system names are UTF-8 here: converted as such, they come back unchanged.
   std::string nativePath = NativePath(path);
-  WCHAR widePath[MAX_PATH];
-  if (MultiByteToWideChar(CP_UTF8, 0, nativePath.c_str(), -1, widePath, MAX_PATH) == 0) {
+  WCHAR widePath[MAX_FULL_PATH];
+  if (MultiByteToWideChar(CP_UTF8, 0, nativePath.c_str(), -1, widePath, MAX_FULL_PATH) == 0) {
     FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(path).text);
   }
 

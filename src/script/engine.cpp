@@ -123,7 +123,7 @@ void RunScript(const char* source, const char* name) {
 }
 
 void RunScriptFile(const char* name) {
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     FatalError("ファイル\"%s\"が見つかりません。", FileNameForMessage(name).text);

@@ -21,7 +21,7 @@ mrb_value Object_loadscript(mrb_state* mrb, mrb_value) {
 mrb_value Object_loadtext(mrb_state* mrb, mrb_value) {
   const char* name = nullptr;
   mrb_get_args(mrb, "z", &name);
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) {
     ScriptError("ファイル\"%s\"がありません。", FileNameForMessage(name).text);

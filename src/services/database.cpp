@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "host/app_paths.h"
+#include "host/codepage.h"
 #include "host/shutdown.h"
 #include "platform/win32/files.h"
+#include "platform/win32/msgbox.h"
+#include "window/window_handle.h"
 
 namespace {
 
@@ -47,6 +50,27 @@ bool ReadField(FILE* file, int64_t fileLength, std::string* field) {
 bool WriteField(FILE* file, const std::string& field) {
   return WriteInt32(file, static_cast<int32_t>(field.size())) &&
          std::fwrite(field.data(), 1, field.size(), file) == field.size();
+}
+
+bool WritePairsAndClose(FILE* file, const std::unordered_map<std::string, std::string>& pairs) {
+  bool ok = true;
+  for (const auto& [key, value] : pairs) {
+    ok = ok && WriteField(file, key) && WriteField(file, value);
+  }
+  ok = ok && WriteInt32(file, -1);
+  ok = std::fflush(file) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
+}
+
+// A save that did not reach the file is never dropped silently.
+void ReportUnsavedDatabase(const std::string& path) {
+  char text[MAX_FULL_PATH + 128];
+  std::snprintf(text, sizeof text, "データベースファイル\"%s\"に保存できませんでした。",
+                path.c_str());
+  char* shown = AnsiToUtf8(text);
+  std::fprintf(stderr, "%s\n", shown);
+  delete[] shown;
+  MessageBoxA(gHwnd, text, "エラー", MB_ICONERROR);
 }
 
 mrb_value Database_get(mrb_state* mrb, mrb_value) {
@@ -98,27 +122,25 @@ bool ReadDatabaseFile(const char* path, std::unordered_map<std::string, std::str
   return true;
 }
 
-void WriteDatabaseFile(const char* path,
+bool WriteDatabaseFile(const char* path,
                        const std::unordered_map<std::string, std::string>& pairs) {
-  if (pairs.empty()) {
-    DeleteFileA(path);
-    return;
-  }
+  if (pairs.empty() && (DeleteFileA(path) || !PathExists(path))) return true;
   // Written beside the old file and renamed over it only when complete, so a full disk or a
   // crash never leaves a cut database behind.
   std::string tempPath = std::string(path) + ".part";
-  FILE* file = FileOpen(tempPath.c_str(), "wb");
-  if (file == nullptr) return;
-  bool ok = true;
-  for (const auto& [key, value] : pairs) {
-    ok = ok && WriteField(file, key) && WriteField(file, value);
-  }
-  ok = ok && WriteInt32(file, -1);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || !MoveFileExA(tempPath.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+  if (FILE* file = FileOpen(tempPath.c_str(), "wb")) {
+    if (WritePairsAndClose(file, pairs) &&
+        MoveFileExA(tempPath.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+      return true;
+    }
     DeleteFileA(tempPath.c_str());
+    return false;
   }
+  // A folder that takes no new file (a game installed read-only with a writable database):
+  // the file is rewritten in place, which only a crash during the write could cut. An empty
+  // database that could not be removed becomes the end marker alone, read as no pairs.
+  FILE* file = FileOpen(path, "wb");
+  return file != nullptr && WritePairsAndClose(file, pairs);
 }
 
 void LoadDatabase() {
@@ -128,7 +150,8 @@ void LoadDatabase() {
 
 void SaveDatabase() {
   if (gDatabaseFileUnreadable) return;
-  WriteDatabaseFile(DatabasePath().c_str(), gDatabase);
+  std::string path = DatabasePath();
+  if (!WriteDatabaseFile(path.c_str(), gDatabase)) ReportUnsavedDatabase(path);
 }
 
 void RegisterDatabaseModule(mrb_state* mrb) {

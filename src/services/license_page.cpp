@@ -4,6 +4,7 @@
 
 #include "host/app_paths.h"
 #include "platform/win32/files.h"
+#include "platform/win32/msgbox.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/window.h"
 #include "services/license_notices.h"
@@ -37,7 +38,9 @@ void WriteLicensePage(const char* path) {
 }  // namespace
 
 bool LicensePagePath(char* path, size_t size) {
-  char built[MAX_PATH];
+  // Without a temporary folder the page has no place: never the current folder instead.
+  if (gTempDir[0] == '\0') return false;
+  char built[MAX_FULL_PATH];
   int n = std::snprintf(built, sizeof built, "%shalvrin_license.html", gTempDir);
   if (n < 0 || static_cast<size_t>(n) >= sizeof built || static_cast<size_t>(n) >= size) {
     return false;
@@ -54,9 +57,13 @@ std::string LicensePageBytes() {
 }
 
 void ShowLicensePage() {
-  char path[MAX_PATH];
+  char path[MAX_FULL_PATH];
   // A path cut to fit would name another file: then there is no page to show.
-  if (!LicensePagePath(path, sizeof path)) return;
+  if (!LicensePagePath(path, sizeof path)) {
+    MessageBoxA(nullptr, "ライセンス情報のページを書き込む一時フォルダがありません。", "エラー",
+                MB_ICONERROR);
+    return;
+  }
   if (!PathExists(path)) WriteLicensePage(path);
   ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOW);
 }

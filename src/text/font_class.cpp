@@ -195,7 +195,7 @@ void LoadImage(mrb_state* mrb, mrb_value self, Bitmap FontObject::*image, const 
   const char* name = nullptr;
   mrb_get_args(mrb, "z", &name);
   FontObject* record = Record(mrb, self);
-  char path[260];
+  char path[MAX_FULL_PATH];
   uint32_t offset = 0, size = 0;
   if (!ResolveDataFile(name, path, &offset, &size)) FatalError(missing, name);
   (record->*image).Load(path, name, offset, size);

@@ -55,6 +55,42 @@ File.open("after", "w") { |f| f.write("here") }
   EXPECT_EQ(game.Read("after"), "here");
 }
 
+// The members of an archive, name and bytes, in index order.
+std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::string& archive) {
+  auto le32 = [&](size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(archive.at(at + i));
+    return value;
+  };
+  std::vector<std::pair<std::string, std::string>> members;
+  size_t data = le32(0), at = 4;
+  while (archive.at(at) == '"') {
+    size_t close = archive.find('"', at + 1);
+    uint32_t size = le32(close + 1);
+    members.emplace_back(archive.substr(at + 1, close - at - 1), archive.substr(data, size));
+    data += size;
+    at = close + 5;
+  }
+  return members;
+}
+
+TEST(DevelopModule, ABuildNeverTakesInItsOwnArchiveOrWhatAKilledBuildLeft) {
+  GameFolder game;
+  game.Write("src/a.txt", "alpha");
+  game.Write("src/out.rvk.part", std::string(5000, 'p'));  // left by a build that was killed
+  const std::vector<std::pair<std::string, std::string>> kOnlyA = {{"a.txt", "alpha"}};
+  // The second build names the archive it replaces in another way.
+  for (const char* archive : {"out.rvk", "../src/out.rvk"}) {
+    game.Write("data/root.rb", std::string("Develop.rvk('") + archive + "', 'src')\n");
+    GameRun run = game.Run();
+    EXPECT_EQ(run.status, 0) << archive;
+    for (const nlohmann::json& box : run.boxes) ADD_FAILURE() << box.dump();
+    EXPECT_EQ(ArchiveMembers(game.Read("src/out.rvk")), kOnlyA) << archive;
+    EXPECT_FALSE(game.Exists("src/out.rvk.part")) << archive;
+  }
+}
+
 TEST(DevelopModule, JpegMovieCopiesTheFilesInByteOrder) {
   GameFolder game;
   std::string one = SolidJpeg(16, 8, 10, 20, 30);

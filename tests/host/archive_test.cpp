@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/fatal_child.h"
 #include "host/app_paths.h"
 #include "host/archive.h"
 #include "host/archive_builder.h"
@@ -125,7 +126,7 @@ class ResolveTest : public ::testing::Test {
     gArchiveIndex.clear();
   }
   TempDir dir_;
-  char savedExeDir_[260];
+  char savedExeDir_[sizeof gExeDir];
   std::filesystem::path previous_;
 };
 
@@ -199,6 +200,21 @@ TEST_F(ResolveTest, BuilderWritesTheIndexThenTheMembersInTheSameOrder) {
   }
   EXPECT_EQ(bytes.size(), 5u + (13 + 6) + (5 + 6) + 7 + 5);
   EXPECT_FALSE(dir_.Exists("src/out.rvk.part"));
+}
+
+TEST(ArchiveBuilderDeathTest, AWorkingFolderThatIsGoneEndsTheBuildClearly) {
+  TempDir dir;
+  std::string gone = dir.Path() + "/gone";
+  EXPECT_EXIT(
+      {
+        BecomeFatalErrorChild();
+        std::filesystem::create_directories(gone);
+        std::filesystem::current_path(gone);
+        std::filesystem::remove(gone);
+        BuildArchive("out.rvk", dir.Path().c_str());
+      },
+      ::testing::ExitedWithCode(255), "現在のフォルダを取得できませんでした。");
+  EXPECT_FALSE(dir.Exists("out.rvk"));
 }
 
 TEST_F(ResolveTest, BuilderOfAnEmptyFolderWritesFiveBytes) {

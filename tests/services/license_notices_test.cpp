@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -126,14 +127,26 @@ TEST_F(ShownPage, IsWrittenOnceAndOpenedEveryTime) {
   EXPECT_FALSE(folder.Exists("halvrin_license.html.part"));
 }
 
-TEST_F(ShownPage, APathTooLongForItsBufferIsNeitherWrittenNorOpened) {
-  std::string deep = folder.Path() + "/" + std::string(240, 'd') + "/";
-  std::snprintf(gTempDir, sizeof gTempDir, "%s", deep.c_str());
-  char path[MAX_PATH];
-  EXPECT_FALSE(LicensePagePath(path, sizeof path));
-  ShowLicensePage();
+TEST_F(ShownPage, WithoutARoomyTemporaryFolderThePageIsNeitherWrittenNorOpened) {
+  std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // the boxes answer at once
+  setenv("HALVRIN_MSGBOX_LOG", (folder.Path() + "/boxes").c_str(), 1);
+  std::string deep = folder.Path() + "/";
+  deep += std::string(MAX_FULL_PATH - 8 - deep.size(), 'd') + "/";
+  for (const std::string& dir : {deep, std::string()}) {
+    std::snprintf(gTempDir, sizeof gTempDir, "%s", dir.c_str());
+    char path[MAX_FULL_PATH];
+    EXPECT_FALSE(LicensePagePath(path, sizeof path)) << dir.size();
+    ShowLicensePage();
+  }
+  std::filesystem::current_path(cwd);
+  unsetenv("HALVRIN_MSGBOX_LOG");
+  std::string box = "ライセンス情報のページを書き込む一時フォルダがありません。";
+  std::string boxes = folder.Read("boxes");
+  EXPECT_NE(boxes.find(box), boxes.rfind(box)) << boxes;  // one box for each
   EXPECT_FALSE(folder.Exists("opened"));
-  EXPECT_FALSE(folder.Exists(std::string(240, 'd')));
+  EXPECT_FALSE(folder.Exists("halvrin_license.html"));  // never in the current folder
 }
 
 }  // namespace

@@ -46,14 +46,17 @@ pid_t GameFolder::Start(const RunOptions& options) const {
     if (equals != std::string::npos) env.push_back(setting);
   }
 
-  std::vector<std::string> args = {PathOf("halvrin")};
+  std::string folder = options.subfolder.empty() ? Path() : PathOf(options.subfolder);
+  std::vector<std::string> args = {folder + "/halvrin"};
   args.insert(args.end(), options.args.begin(), options.args.end());
 
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(Path().c_str()) != 0) _exit(127);
+    if (chdir(folder.c_str()) != 0) _exit(127);
     int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (out >= 0) dup2(out, 1);
+    int errors = open(PathOf(".env/stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (errors >= 0) dup2(errors, 2);
     int in = open(PathOf(".env/stdin").c_str(), O_RDONLY);
     if (in < 0) in = open("/dev/null", O_RDONLY);
     if (in >= 0) dup2(in, 0);
@@ -86,6 +89,7 @@ GameRun GameFolder::Finish(pid_t pid, int timeoutSeconds) const {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.boxes = Boxes();
   run.output = Read(".env/stdout");
+  run.errors = Read(".env/stderr");
   return run;
 }
 

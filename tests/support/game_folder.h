@@ -13,6 +13,7 @@ struct GameRun {
   int status = -1;                    // exit status; -1 when killed by a signal
   std::vector<nlohmann::json> boxes;  // every message box shown, in order
   std::string output;                 // what the program wrote to standard output
+  std::string errors;                 // what it wrote to standard error
 };
 
 struct RunOptions {
@@ -21,6 +22,8 @@ struct RunOptions {
   // Extra NAME=value entries, which replace those of that name; a bare NAME removes it.
   std::vector<std::string> env;
   int timeoutSeconds = 60;
+  // Another copy of the game inside the folder (executable and data/), run there instead.
+  std::string subfolder;
 };
 
 class GameFolder : public TempDir {

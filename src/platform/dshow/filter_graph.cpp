@@ -14,6 +14,7 @@
 #include "platform/dshow.h"
 #include "platform/dshow/video_window.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ class FilterGraph final : public IGraphBuilder,
   HRESULT RenderFile(LPCWSTR file, LPCWSTR) override {
     if (file == nullptr || playbin_ != nullptr) return E_INVALIDARG;
     std::string path = Utf16ToUtf8String(file);
+    // The system's reader would wait for ever on a FIFO: only a regular file is handed on.
+    if (FileLength(path.c_str()) < 0) {
+      unplayable_ = true;
+      return E_FAIL;
+    }
     gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
     playbin_ = gst_element_factory_make("playbin", nullptr);
     if (uri == nullptr || playbin_ == nullptr) {
@@ -109,6 +115,12 @@ class FilterGraph final : public IGraphBuilder,
 
   HRESULT GetEvent(LONG* code, LONG_PTR* param1, LONG_PTR* param2, LONG timeoutMs) override {
     if (code == nullptr || param1 == nullptr || param2 == nullptr) return E_INVALIDARG;
+    if (unplayable_) {
+      *code = EC_ERRORABORT;
+      *param1 = 0;
+      *param2 = 0;
+      return S_OK;
+    }
     if (playbin_ == nullptr) return E_ABORT;
     GstBus* bus = gst_element_get_bus(playbin_);
     GstMessage* message = gst_bus_timed_pop_filtered(
@@ -168,6 +180,7 @@ class FilterGraph final : public IGraphBuilder,
   std::atomic<ULONG> references_{1};
   GstElement* playbin_ = nullptr;
   VideoWindow video_;
+  bool unplayable_ = false;  // the file is no regular file: it ends at once, as a failed one
 };
 
 }  // namespace

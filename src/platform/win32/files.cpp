@@ -43,6 +43,21 @@ std::string FindEntryIgnoringCase(const std::string& dir, const std::string& nam
   return found;
 }
 
+// Every file the program opens by name comes through here. The open never waits (a FIFO
+// would wait for a writer for ever), and anything but a regular file is refused as a file
+// that cannot be opened: no reader ever meets a pipe, a device or a folder.
+int OpenRegularFile(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 struct FindHandle : KernelObject {
   DIR* dir = nullptr;
   std::string folder;
@@ -104,13 +119,32 @@ std::string NativePath(const char* path) {
 }
 
 FILE* FileOpen(const char* path, const char* mode) {
-  std::string m(mode);
-  std::string flags;
-  for (char c : m) {
-    if (c != 't') flags += c;  // text mode is the reader's business
+  std::string fdMode;
+  int flags = 0;
+  for (const char* c = mode; *c; ++c) {
+    switch (*c) {
+      case 'r':
+        flags |= O_RDONLY;
+        break;
+      case 'w':
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+      case 'a':
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
+      case '+':
+        flags = (flags & ~O_WRONLY) | O_RDWR;
+        break;
+      case 't':  // text mode is the reader's business
+        continue;
+    }
+    fdMode += *c;
   }
-  flags += 'e';
-  return std::fopen(NativePath(path).c_str(), flags.c_str());
+  int fd = OpenRegularFile(NativePath(path), flags);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, fdMode.c_str());
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 bool FileSeek(FILE* file, uint64_t offset) {
@@ -120,18 +154,25 @@ bool FileSeek(FILE* file, uint64_t offset) {
 bool PathExists(const char* path) { return Exists(NativePath(path)); }
 
 int64_t FileLength(const char* path) {
-  int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(NativePath(path), O_RDONLY);
   if (fd < 0) return -1;
   struct stat st {};
-  int64_t length = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+  int64_t length = fstat(fd, &st) == 0 ? st.st_size : -1;
   close(fd);
   return length;
+}
+
+bool GetFileIdentity(const char* path, FileIdentity* identity) {
+  struct stat st {};
+  if (stat(NativePath(path).c_str(), &st) != 0) return false;
+  *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return true;
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR path) { return chdir(NativePath(path).c_str()) == 0; }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
-  char cwd[4096];
+  char cwd[MAX_FULL_PATH];
   if (getcwd(cwd, sizeof cwd) == nullptr) return 0;
   DWORD length = static_cast<DWORD>(std::strlen(cwd));
   if (length + 1 > size) return length + 1;

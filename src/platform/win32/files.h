@@ -12,7 +12,8 @@
 // by the one entry of its folder that matches it ignoring ASCII case, if there is one.
 std::string NativePath(const char* path);
 
-// fopen on the native path; close-on-exec.
+// fopen on the native path, close-on-exec, of regular files only: anything else (a folder,
+// a FIFO, a device) cannot be opened, and the open never waits.
 FILE* FileOpen(const char* path, const char* mode);
 // Positions the stream at an absolute 64-bit offset; true on success.
 bool FileSeek(FILE* file, uint64_t offset);
@@ -20,6 +21,15 @@ bool FileSeek(FILE* file, uint64_t offset);
 bool PathExists(const char* path);
 // Length of a regular file; -1 when it is no readable regular file.
 int64_t FileLength(const char* path);
+
+// Which file a path names, whatever name reaches it (links and "a/../b" forms agree).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// False when nothing is at the path.
+bool GetFileIdentity(const char* path, FileIdentity* identity);
 
 BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);

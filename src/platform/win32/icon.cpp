@@ -2,10 +2,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/win32/files.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_class_registry.h"
 
@@ -30,10 +32,10 @@ auto& gIcons = *new std::vector<std::unique_ptr<HICON__>>;
 // Larger pictures are no icons; refusing them keeps a stray file from costing much memory.
 constexpr png_uint_32 kMaxIconSide = 1024;
 
-std::unique_ptr<HICON__> LoadPngIcon(const std::string& path) {
+std::unique_ptr<HICON__> DecodePngIcon(FILE* file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
+  if (!png_image_begin_read_from_stdio(&image, file)) return nullptr;
   if (image.width == 0 || image.height == 0 || image.width > kMaxIconSide ||
       image.height > kMaxIconSide) {
     png_image_free(&image);
@@ -50,6 +52,14 @@ std::unique_ptr<HICON__> LoadPngIcon(const std::string& path) {
       icon->pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
       static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
   if (icon->surface == nullptr) return nullptr;
+  return icon;
+}
+
+std::unique_ptr<HICON__> LoadPngIcon(const std::string& path) {
+  FILE* file = FileOpen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  std::unique_ptr<HICON__> icon = DecodePngIcon(file);
+  std::fclose(file);
   return icon;
 }
 

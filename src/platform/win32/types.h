@@ -45,6 +45,10 @@ constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 constexpr DWORD MAX_PATH = 260;
+// Linux paths are longer: up to 4096 bytes with the terminator. Every buffer that holds a
+// whole file-system path has this size; MAX_PATH stays the limit of names, such as the
+// members of an archive and the names of kernel objects.
+constexpr DWORD MAX_FULL_PATH = 4096;
 
 struct RECT {
   LONG left, top, right, bottom;
