@@ -34,9 +34,9 @@ void AppendChar(mrb_state* mrb, mrb_value out, Char c) {
 // next character as it is, and a leading "^" (with more after it) means every other character.
 class CharList {
  public:
-  CharList(mrb_state* mrb, mrb_value spec) {
-    const char* p = RSTRING_PTR(spec);
-    const char* end = p + RSTRING_LEN(spec);
+  CharList(mrb_state* mrb, mrb_value set) {
+    const char* p = RSTRING_PTR(set);
+    const char* end = p + RSTRING_LEN(set);
     if (end - p > 1 && *p == '^') {
       negated_ = true;
       ++p;
