@@ -3,11 +3,12 @@
 // "# => value" must give that value, one ending in "# raises SomeError" must raise it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,20 +57,48 @@ std::string RubyQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// A line "<indent><code> # <marker><rest>": the first place, after the code and a blank,
+// where the marker starts a rest that `accepts` takes.
+struct MarkedLine {
+  std::string indent, code, rest;
+};
+
+bool SplitMarked(const std::string& text, const std::string& marker,
+                 bool (*accepts)(const std::string&), MarkedLine* line) {
+  const char* blanks = " \t";
+  size_t start = text.find_first_not_of(blanks);
+  if (start == std::string::npos) return false;
+  for (size_t at = text.find(marker, start); at != std::string::npos;
+       at = text.find(marker, at + 1)) {
+    if (at == start || std::strchr(blanks, text[at - 1]) == nullptr) continue;
+    std::string rest = text.substr(at + marker.size());
+    if (!accepts(rest)) continue;
+    size_t code_end = text.find_last_not_of(blanks, at - 1) + 1;
+    *line = {text.substr(0, start), text.substr(start, code_end - start), rest};
+    return true;
+  }
+  return false;
+}
+
+bool AnyText(const std::string& rest) { return !rest.empty(); }
+
+bool OneWord(const std::string& rest) {
+  return !rest.empty() && std::all_of(rest.begin(), rest.end(),
+                                      [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
 // Turns the results an example promises in its comments into checks that raise when broken.
 std::string WithChecks(const std::string& code) {
-  static const std::regex result(R"(^(\s*)(\S.*?)\s+# => (.+)$)");
-  static const std::regex raises(R"(^(\s*)(\S.*?)\s+# raises (\w+)$)");
   std::istringstream lines(code);
   std::string out, text;
-  std::smatch m;
+  MarkedLine m;
   while (std::getline(lines, text)) {
-    if (std::regex_match(text, m, result)) {
-      out += m[1].str() + "doc_expect((" + m[2].str() + "), (" + m[3].str() + "), " +
-             RubyQuoted(text) + ")\n";
-    } else if (std::regex_match(text, m, raises)) {
-      out += m[1].str() + "doc_expect_raise(" + m[3].str() + ", " + RubyQuoted(text) + ") { " +
-             m[2].str() + " }\n";
+    if (SplitMarked(text, "# => ", AnyText, &m)) {
+      out +=
+          m.indent + "doc_expect((" + m.code + "), (" + m.rest + "), " + RubyQuoted(text) + ")\n";
+    } else if (SplitMarked(text, "# raises ", OneWord, &m)) {
+      out += m.indent + "doc_expect_raise(" + m.rest + ", " + RubyQuoted(text) + ") { " + m.code +
+             " }\n";
     } else {
       out += text + "\n";
     }
