@@ -19,11 +19,11 @@ configure build-release -DCMAKE_BUILD_TYPE=Release
 cmake --build build-release
 
 ctest --test-dir build --output-on-failure -j "$(nproc)"
-# The end-to-end tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, in a
-# build of their own.
+# Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of
+# its own; the fuzz targets already ran with both above.
 configure build-sanitize -DHALVRIN_SANITIZE=ON
-cmake --build build-sanitize --target test_e2e
+cmake --build build-sanitize
 # Not the tests on a real X display (Xvfb): with no session bus, SDL unloads libdbus after its
 # failed connection, and what libdbus kept then counts as leaked.
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -L '^e2e$' \
-  -E '^(XvfbSmoke|MovieWindow)[.]'
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
+  -E '^(XvfbSmoke|MovieWindow)[.]|^fuzz_short_run$'
