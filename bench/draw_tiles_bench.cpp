@@ -12,6 +12,7 @@
 #include "graphics/draw_state.h"
 #include "platform/d3d9.h"
 #include "window/device_state.h"
+#include "window/presentation.h"
 #include "window/state_block.h"
 #include "window/window_state.h"
 
@@ -24,13 +25,7 @@ struct Screen {
   Screen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS params = WindowedPresentParams(kWidth, kHeight, nullptr, 0);
     if (!d3d || d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &gDevice) != S_OK) {
       std::abort();
