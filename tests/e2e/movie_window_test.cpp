@@ -68,16 +68,16 @@ Box MovieBox(const std::vector<uint32_t>& screen, int width) {
   return box;
 }
 
-// Waits (bounded) until the movie's colour covers the middle of the screen; `settle`: then
-// waits a second more, for a window that may still be changing its size.
-std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, bool settle) {
+// Waits (bounded) until the movie's colour covers the middle of the screen, then reads the
+// screen again after `settle`: a window may still be changing its size, or a picture still be
+// on its way to the screen.
+std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, std::chrono::milliseconds settle) {
   std::vector<uint32_t> screen;
   for (int attempt = 0; attempt < 300; ++attempt) {
     screen = server.Screen();
     size_t middle = static_cast<size_t>(kDisplayHeight / 2 * kDisplayWidth + kDisplayWidth / 2);
     if (screen.size() > middle && NearMovieColour(screen[middle])) {
-      if (!settle) return screen;
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::this_thread::sleep_for(settle);
       return server.Screen();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -116,7 +116,7 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     RunOptions options;
     options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
     pid_t pid = game_.Start(options);
-    std::vector<uint32_t> screen = ScreenWithMovie(server, true);
+    std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::seconds(1));
     int windows = ShownTopLevelWindows(server.Display());
     kill(pid, SIGTERM);
     GameRun run = game_.Finish(pid);
@@ -157,7 +157,7 @@ TEST_F(MovieWindow, AOneFrameKvfShowsForTheLengthOfItsTrack) {
   RunOptions options;
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
   pid_t pid = game_.Start(options);
-  std::vector<uint32_t> screen = ScreenWithMovie(server, false);
+  std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::milliseconds(200));
   GameRun run = game_.Finish(pid);
   EXPECT_EQ(run.status, 0);
   Box box = MovieBox(screen, kDisplayWidth);
