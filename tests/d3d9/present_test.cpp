@@ -71,12 +71,36 @@ TEST_F(PresentTest, CopiesIntoTheBackBufferAreThereWhenRead) {
 
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
   ASSERT_EQ(device->StretchRect(target, nullptr, backBuffer, nullptr, D3DTEXF_LINEAR), S_OK);
-  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  // The workers may still be copying: a later present shows it once they are done.
+  for (int tries = 0; tries < 5000 && d3d9test::FramesShown(device) < 2; ++tries) {
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    if (d3d9test::FramesShown(device) < 2) SDL_Delay(1);
+  }
   EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   // Nothing new: the same copy is not shown twice.
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(d3d9test::FramesShown(device), 2u);
   device->SetRenderTarget(0, backBuffer);
+  backBuffer->Release();
+  target->Release();
+}
+
+// A frame whose copy is still being drawn when presented is shown before the next frame's
+// copy replaces it, so that no presented frame is lost however far behind the workers are.
+TEST_F(PresentTest, EveryPresentedCopyIsShownBeforeTheNextReplacesIt) {
+  IDirect3DSurface9* target = MakeRenderTarget(64, 48);
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), S_OK);
+  device->SetRenderTarget(0, target);
+  for (int frame = 1; frame <= 20; ++frame) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | static_cast<uint32_t>(frame), 1.0f, 0);
+    ASSERT_EQ(device->StretchRect(target, nullptr, backBuffer, nullptr, D3DTEXF_NONE), S_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  }
+  // The last one may still be waiting; a clear of the back buffer shows it first.
+  device->SetRenderTarget(0, backBuffer);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  EXPECT_EQ(d3d9test::FramesShown(device), 20u);
   backBuffer->Release();
   target->Release();
 }

@@ -76,6 +76,36 @@ TEST_P(RasterTest, OneLongCallKeepsItsOrderAcrossBatches) {
   for (uint32_t p : target.pixels) ASSERT_EQ(p, kBlue);
 }
 
+// Fills and copies take their place among the draws on every row: a copy holds what was drawn
+// before it and nothing after, and its mark is reached while later work may still be queued.
+TEST_P(RasterTest, FillsAndCopiesKeepTheirPlaceAmongDraws) {
+  constexpr uint32_t kGreen = 0xFF00FF00u;
+  Image target(64, 300), first(40, 250), second(40, 250);
+  raster::Surface s = target.surface(), a = first.surface(), b = second.surface();
+  Quad blue = Solid(10, 20, 50, 280, kBlue), red = Solid(0, 0, 30, 150, kRed);
+  rasterizer_.Fill(s, kRed);
+  rasterizer_.Draw(s, State(nullptr), Topology::TriangleStrip, blue.data(), 2);
+  rasterizer_.Copy(s, 20, 30, a);
+  const uint64_t mark = rasterizer_.Mark();
+  rasterizer_.Fill(s, kGreen);
+  rasterizer_.Draw(s, State(nullptr), Topology::TriangleStrip, red.data(), 2);
+  rasterizer_.Copy(s, 20, 30, b);
+  rasterizer_.WaitFor(mark);
+  EXPECT_TRUE(rasterizer_.Done(mark));
+  for (int32_t y = 0; y < 250; ++y) {
+    for (int32_t x = 0; x < 40; ++x) {
+      ASSERT_EQ(first.at(x, y), x + 20 < 50 && y + 30 < 280 ? kBlue : kRed) << x << "," << y;
+    }
+  }
+  rasterizer_.Flush();
+  for (int32_t y = 0; y < 250; ++y) {
+    for (int32_t x = 0; x < 40; ++x) {
+      ASSERT_EQ(second.at(x, y), x + 20 < 30 && y + 30 < 150 ? kRed : kGreen) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(target.at(63, 299), kGreen);
+}
+
 TEST(RasterQueue, DestructionDrawsWhatIsQueued) {
   Image target(4, 4);
   raster::Surface s = target.surface();
@@ -103,7 +133,13 @@ TEST(RasterQueue, UnusableArgumentsDrawNothing) {
   r.Draw(s, State(&oddTexture), Topology::TriangleStrip, q.data(), 2);
   r.Draw(s, State(nullptr), Topology::TriangleStrip, nullptr, 2);
   r.Draw(s, State(nullptr), Topology::TriangleStrip, q.data(), 0);
+  r.Fill(oddPitch, kBlue);
+  r.Fill(noPixels, kBlue);
+  Image source(4, 4, kRed), small(2, 2);
+  r.Copy(source.surface(), 3, 0, small.surface());  // the rectangle leaves the source
+  r.Copy(source.surface(), -1, 0, small.surface());
   r.Flush();
+  for (uint32_t p : small.pixels) EXPECT_EQ(p, 0u);
   for (uint32_t p : target.pixels) EXPECT_EQ(p, 0u);
 }
 

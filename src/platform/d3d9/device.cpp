@@ -146,6 +146,7 @@ HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* params) {
   if (!params || !ArePresentParametersSupported(*params)) return D3DERR_INVALIDCALL;
   if (lost_ && lostPolls_ > 0) return D3DERR_DEVICELOST;
   context_->rasterizer.Flush();
+  showPending_ = false;  // its back buffer goes
   recording_.reset();
   if (renderTarget_ != backBuffer_) {
     renderTarget_->Release();
@@ -185,13 +186,34 @@ HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
   SurfaceMemory& pixels = backBuffer_->memory();
   const bool changed = pixels.version() != presentedVersion_;
   if (!changed && pixels.deferred().empty()) return S_OK;  // nothing new to show
-  context_->rasterizer.Flush();
+  // Copies still being drawn are shown by a later Present, or before anything replaces them,
+  // so that the caller can queue its next frame while the workers finish this one.
+  if (!changed && !context_->rasterizer.Done(pixels.deferredMark())) {
+    showPending_ = true;
+    return S_OK;
+  }
+  ShowFrame();
+  return S_OK;
+}
+
+void Device9::ShowFrame() {
+  SurfaceMemory& pixels = backBuffer_->memory();
+  const bool changed = pixels.version() != presentedVersion_;
+  if (changed) {
+    context_->rasterizer.Flush();
+  } else {
+    context_->rasterizer.WaitFor(pixels.deferredMark());
+  }
+  showPending_ = false;
   ++framesShown_;
   if (presenter_) presenter_->Show(pixels.pixels(), changed, pixels.deferred());
   // The swap discards the back buffer, so the copies kept aside for this present are done.
   pixels.DropDeferred();
   presentedVersion_ = pixels.version();
-  return S_OK;
+}
+
+void Device9::ShowPendingFrame() {
+  if (showPending_) ShowFrame();
 }
 
 HRESULT Device9::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE type,
@@ -297,23 +319,25 @@ HRESULT Device9::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* sourc
     return D3DERR_INVALIDCALL;
   }
   Log(Call{CallKind::StretchRect, filter});
-  context_->rasterizer.Flush();
   SurfaceMemory& in = source->memory();
   SurfaceMemory& out = dest->memory();
   in.ApplyDeferred();
   if (dest == backBuffer_ && presenter_) {
-    // Kept aside so that the presenter scales it.
+    // Kept aside so that the presenter scales it; the workers copy it after the draws queued
+    // before, so that the next frame can be queued meanwhile.
+    ShowPendingFrame();
     const raster::Surface& whole = out.pixels();
     const bool everything =
         to.left == 0 && to.top == 0 && to.right == whole.width && to.bottom == whole.height;
     DeferredStretch& copy =
         out.AddDeferred(from.right - from.left, from.bottom - from.top, everything);
-    const int32_t width = copy.source.width, height = copy.source.height;
-    StretchPixels(in.pixels(), from, copy.source, RECT{0, 0, width, height}, D3DTEXF_NONE);
+    context_->rasterizer.Copy(in.pixels(), from.left, from.top, copy.source);
+    out.SetDeferredMark(context_->rasterizer.Mark());
     copy.dest = to;
     copy.filter = filter;
     return S_OK;
   }
+  context_->rasterizer.Flush();
   out.ApplyDeferred();
   StretchPixels(in.pixels(), from, out.pixels(), to, filter);
   out.MarkWritten();
@@ -345,13 +369,9 @@ HRESULT Device9::EndScene() {
 }
 
 void Device9::ClearTarget(SurfaceMemory& target, D3DCOLOR color) {
-  context_->rasterizer.Flush();
+  if (&target == &backBuffer_->memory()) ShowPendingFrame();
   target.DropDeferred();
-  const raster::Surface& pixels = target.pixels();
-  for (int32_t y = 0; y < pixels.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(pixels.bits + static_cast<ptrdiff_t>(y) * pixels.pitch);
-    std::fill_n(row, pixels.width, color);
-  }
+  context_->rasterizer.Fill(target.pixels(), color);
   target.MarkWritten();
 }
 

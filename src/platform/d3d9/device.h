@@ -88,6 +88,10 @@ class Device9 final : public RefCounted<IDirect3DDevice9> {
   void Bind(DWORD stage, Texture9* texture);
   void ReleaseBindings();
   void ClearTarget(SurfaceMemory& target, D3DCOLOR color);
+  // Hands the back buffer and the copies kept aside for it to the presenter.
+  void ShowFrame();
+  // Shows a presented frame still waiting for its copies, before anything replaces them.
+  void ShowPendingFrame();
 
   std::shared_ptr<DeviceContext> context_;
   IDirect3D9* d3d_;
@@ -104,6 +108,7 @@ class Device9 final : public RefCounted<IDirect3DDevice9> {
   unsigned lostPolls_ = 0;
   uint64_t presentedVersion_ = 0;
   uint64_t framesShown_ = 0;
+  bool showPending_ = false;  // presented, its copies not yet drawn when Present returned
   std::optional<std::vector<d3d9test::Call>> callLog_;
 };
 

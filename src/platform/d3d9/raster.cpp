@@ -36,6 +36,19 @@ bool RowRange(const Vertex v[3], int32_t height, int32_t* begin, int32_t* end) {
   return *begin < *end;
 }
 
+bool operator==(const Surface& a, const Surface& b) {
+  return a.bits == b.bits && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
+}
+
+// Whether `next` draws as if its triangles were the continuation of `last`: the same pairs,
+// the same target and shading.
+bool Continues(const detail::DrawCall& last, const detail::DrawCall& next) {
+  const detail::Shading &a = last.shading, &b = next.shading;
+  return last.kind == detail::CallKind::Triangles && last.triangleCount % 2 == 0 &&
+         last.target == next.target && a.texture == b.texture && a.filter == b.filter &&
+         a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend && a.destBlend == b.destBlend;
+}
+
 }  // namespace
 
 struct Rasterizer::Impl {
@@ -43,6 +56,10 @@ struct Rasterizer::Impl {
       : workers(ThreadCount(threads)),
         batchTriangles(std::max<uint32_t>(2, triangles)),
         pool(workers, detail::BestSpanFunction()) {}
+  Batch& batch() {
+    if (!current) current = pool.Acquire();
+    return *current;
+  }
   int32_t bandRows(int32_t height) {
     if (height != bandRowsHeight) {
       bandRowsHeight = height;
@@ -56,8 +73,19 @@ struct Rasterizer::Impl {
   Batch* current = nullptr;
   int32_t bandRowsHeight = 0, bandRowsOfHeight = 0;  // the band height of the latest target
 
+  // Adds a call of the last triangles added; a run of calls with one state becomes one call,
+  // which spares the workers looking at each.
+  void AddTriangles(const detail::DrawCall& call) {
+    std::vector<detail::DrawCall>& calls = current->calls;
+    if (!calls.empty() && Continues(calls.back(), call)) {
+      calls.back().triangleCount += call.triangleCount;
+    } else {
+      calls.push_back(call);
+    }
+  }
+
   void SubmitCurrent() {
-    if (current && !current->triangles.empty()) {
+    if (current && !current->calls.empty()) {
       pool.Submit(current);
       current = nullptr;
     }
@@ -78,6 +106,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     return;
   }
   detail::DrawCall call{};
+  call.kind = detail::CallKind::Triangles;
   call.target = target;
   call.bandRows = impl_->bandRows(target.height);
   const Surface* tex = state.texture;
@@ -89,8 +118,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   call.shading.alphaBlend = state.alphaBlend;
   call.shading.srcBlend = state.srcBlend;
   call.shading.destBlend = state.destBlend;
-  if (!impl_->current) impl_->current = impl_->pool.Acquire();
-  call.firstTriangle = static_cast<uint32_t>(impl_->current->triangles.size());
+  call.firstTriangle = static_cast<uint32_t>(impl_->batch().triangles.size());
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const size_t first = topology == Topology::TriangleList ? 3 * static_cast<size_t>(i) : i;
     TriangleRecord record;
@@ -104,7 +132,7 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
     uint32_t count = static_cast<uint32_t>(triangles.size()) - call.firstTriangle;
     if (triangles.size() >= impl_->batchTriangles && count % 2 == 0 && i + 1 < primitiveCount) {
       call.triangleCount = count;
-      impl_->current->AddCall(call);
+      impl_->AddTriangles(call);
       impl_->SubmitCurrent();
       impl_->current = impl_->pool.Acquire();
       call.firstTriangle = 0;
@@ -112,9 +140,43 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   }
   Batch& batch = *impl_->current;
   call.triangleCount = static_cast<uint32_t>(batch.triangles.size()) - call.firstTriangle;
-  if (call.triangleCount) batch.AddCall(call);
+  if (call.triangleCount) impl_->AddTriangles(call);
   if (batch.triangles.size() >= impl_->batchTriangles) impl_->SubmitCurrent();
 }
+
+void Rasterizer::Fill(const Surface& target, uint32_t color) {
+  if (!target.bits || target.width <= 0 || target.height <= 0 || target.pitch % 4) return;
+  detail::DrawCall call{};
+  call.kind = detail::CallKind::Fill;
+  call.target = target;
+  call.bandRows = impl_->bandRows(target.height);
+  call.fillColor = color;
+  impl_->batch().calls.push_back(call);
+}
+
+void Rasterizer::Copy(const Surface& from, int32_t left, int32_t top, const Surface& to) {
+  if (!from.bits || !to.bits || left < 0 || top < 0 || to.width <= 0 || to.height <= 0 ||
+      to.width > from.width - left || to.height > from.height - top) {
+    return;
+  }
+  detail::DrawCall call{};
+  call.kind = detail::CallKind::Copy;
+  call.target = from;
+  call.bandRows = impl_->bandRows(from.height);
+  call.copyTo = to;
+  call.copyLeft = left;
+  call.copyTop = top;
+  impl_->batch().calls.push_back(call);
+}
+
+uint64_t Rasterizer::Mark() {
+  impl_->SubmitCurrent();
+  return impl_->pool.Submitted();
+}
+
+bool Rasterizer::Done(uint64_t mark) { return impl_->pool.Drawn(mark); }
+
+void Rasterizer::WaitFor(uint64_t mark) { impl_->pool.WaitDrawn(mark); }
 
 void Rasterizer::Flush() {
   impl_->SubmitCurrent();

@@ -1,6 +1,7 @@
-// The software rasterizer behind the device's DrawPrimitiveUP: pre-transformed triangles with
-// Direct3D 9's rules, drawn into 32-bit surfaces. Draws are queued and run on worker threads;
-// Flush() must come before anything reads the target or changes a texture still in use.
+// The software rasterizer behind the device's DrawPrimitiveUP, Clear and presenting copies:
+// pre-transformed triangles with Direct3D 9's rules, fills and copies of 32-bit surfaces. All
+// are queued and run on worker threads; Flush() must come before anything reads the target or
+// changes a texture still in use.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,18 @@ class Rasterizer {
   // infinite position, or one beyond +-2^20 pixels, draws nothing. Called from one thread.
   void Draw(const Surface& target, const DrawState& state, Topology topology, const void* vertices,
             uint32_t primitiveCount);
+  // Queues filling the whole target with `color`, written as it stands (alpha byte included).
+  void Fill(const Surface& target, uint32_t color);
+  // Queues copying the rectangle of `from` whose top-left pixel is (left, top) and whose size
+  // is that of `to` into `to`, after the draws queued before it. The rectangle must lie within
+  // `from`, and no draw may target `to` while the copy is queued.
+  void Copy(const Surface& from, int32_t left, int32_t top, const Surface& to);
+  // Hands everything queued to the workers and returns a mark that Done() and WaitFor() take:
+  // the caller can go on queueing the next frame while the workers finish this one.
+  uint64_t Mark();
+  // Whether everything queued before `mark` has been written.
+  bool Done(uint64_t mark);
+  void WaitFor(uint64_t mark);
   // Waits until every queued draw has been written.
   void Flush();
 

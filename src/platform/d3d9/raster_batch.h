@@ -24,36 +24,33 @@ struct TriangleRecord {
   int32_t rowBegin, rowEnd;  // a superset of the rows the triangle covers, within the target
 };
 
-struct DrawCall {
-  Surface target;
-  Shading shading;
-  int32_t bandRows;
-  uint32_t firstTriangle, triangleCount;
-};
+// What one call does to the rows of `target`: every worker applies it to the rows it owns.
+enum class CallKind : uint8_t { Triangles, Fill, Copy };
 
-// One or two consecutive triangles of a call, drawn together (the two halves of a quad in
-// strips and tile lists).
-struct Pair {
-  uint32_t call, first, count;
+struct DrawCall {
+  CallKind kind;
+  Surface target;  // a copy's source: its rows are read in the order they were drawn
+  int32_t bandRows;
+  Shading shading;
+  // Triangles: consecutive triangles are drawn in pairs (the two halves of a quad in strips
+  // and tile lists), pairs counted from the first.
+  uint32_t firstTriangle, triangleCount;
+  uint32_t fillColor;
+  Surface copyTo;  // receives the rectangle at (copyLeft, copyTop) of the target
+  int32_t copyLeft, copyTop;
 };
 
 struct Batch {
-  explicit Batch(unsigned workers) : work(workers) {}
   std::vector<DrawCall> calls;
   std::vector<TriangleRecord> triangles;
-  std::vector<std::vector<Pair>> work;  // per worker: the pairs touching its bands, in order
   std::atomic<unsigned> workersLeft{0};
   void Clear() {
     calls.clear();
     triangles.clear();
-    for (auto& w : work) w.clear();
   }
-  // Appends the call, whose triangles are the last ones added, to the work of each worker
-  // owning rows it may touch.
-  void AddCall(const DrawCall& call);
 };
 
-// Draws the rows of the batch's work for `worker` of `workers` that this worker owns.
-void DrawBatchBands(const Batch& batch, unsigned worker, SpanFunction shade);
+// Applies the batch's calls, in order, to the rows `worker` of `workers` owns.
+void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanFunction shade);
 
 }  // namespace raster::detail

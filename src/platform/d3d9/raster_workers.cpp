@@ -26,7 +26,7 @@ WorkerPool::~WorkerPool() {
 Batch* WorkerPool::Acquire() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (free_.empty() && batches_.size() < kMaxBatches) {
-    batches_.push_back(std::make_unique<Batch>(count_));
+    batches_.push_back(std::make_unique<Batch>());
     return batches_.back().get();
   }
   done_.wait(lock, [this] { return !free_.empty(); });
@@ -45,9 +45,14 @@ void WorkerPool::Submit(Batch* batch) {
   work_.notify_all();
 }
 
-void WorkerPool::Wait() {
+bool WorkerPool::Drawn(uint64_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return base_ >= count;
+}
+
+void WorkerPool::WaitDrawn(uint64_t count) {
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return queue_.empty(); });
+  done_.wait(lock, [this, count] { return base_ >= count; });
 }
 
 void WorkerPool::RetireFinished() {
@@ -70,7 +75,7 @@ void WorkerPool::Run(unsigned worker) {
       if (next >= submitted_) return;  // stopping with nothing left
       batch = queue_[next - base_];
     }
-    DrawBatchBands(*batch, worker, shade_);
+    DrawBatchBands(*batch, worker, count_, shade_);
     ++next;
     if (batch->workersLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       {

@@ -25,8 +25,14 @@ class WorkerPool {
   Batch* Acquire();
   // Hands a filled batch to the workers.
   void Submit(Batch* batch);
+  // Batches submitted so far; the producer's own count, read on its thread.
+  uint64_t Submitted() const { return submitted_; }
+  // Whether the first `count` batches submitted have been drawn.
+  bool Drawn(uint64_t count);
+  // Returns once the first `count` batches submitted have been drawn.
+  void WaitDrawn(uint64_t count);
   // Returns once every submitted batch has been drawn.
-  void Wait();
+  void Wait() { WaitDrawn(submitted_); }
 
  private:
   void Run(unsigned worker);
@@ -38,7 +44,7 @@ class WorkerPool {
   std::condition_variable work_;  // workers: a batch was submitted, or stop
   std::condition_variable done_;  // producer: a batch was retired
   std::deque<Batch*> queue_;      // submitted and not yet drawn by all; front has number base_
-  uint64_t base_ = 0;
+  uint64_t base_ = 0;             // batches drawn by all
   uint64_t submitted_ = 0;
   std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<Batch*> free_;

@@ -93,6 +93,7 @@ DeferredStretch& SurfaceMemory::AddDeferred(int32_t width, int32_t height, bool 
 }
 
 void SurfaceMemory::DropDeferred() {
+  if (!deferred_.empty()) context_->rasterizer.WaitFor(deferredMark_);
   for (DeferredStretch& copy : deferred_) {
     if (copy.pixels.capacity() > spare_.capacity()) spare_ = std::move(copy.pixels);
   }

@@ -50,7 +50,12 @@ class SurfaceMemory {
   DeferredStretch& AddDeferred(int32_t width, int32_t height, bool coversEverything);
   // Forgets the copies; their memory serves the next ones, so that a copy every frame does not
   // allocate every frame.
+  // Waits until the copies are written (see SetDeferredMark).
   void DropDeferred();
+  // The rasterizer's mark after which the copies' pixels are all written, when workers write
+  // them.
+  void SetDeferredMark(uint64_t mark) { deferredMark_ = mark; }
+  uint64_t deferredMark() const { return deferredMark_; }
 
  private:
   std::shared_ptr<DeviceContext> context_;
@@ -60,6 +65,7 @@ class SurfaceMemory {
   bool locked_ = false;
   uint64_t version_ = 0;
   std::vector<DeferredStretch> deferred_;
+  uint64_t deferredMark_ = 0;
   std::vector<uint32_t> spare_;  // pixels of a dropped copy, reused by the next
 };
 
