@@ -29,21 +29,21 @@ std::vector<uint32_t> BallTexture() {
   return texels;
 }
 
-raster::Vertex V(double x, double y, float u, float v) {
-  return raster::Vertex{static_cast<float>(x), static_cast<float>(y), 0, 1, 0xFFFFFFFFu, u, v};
-}
-
-enum class Mode { Plain, Scaled, Rotated };
+enum class Mode { Plain, Scaled, Rotated, CornerColours };
 
 // The four corners of a put in the Draw module's order: top-left, top-right, bottom-left,
-// bottom-right, around a centre, scaled and turned.
-void AppendPut(std::vector<raster::Vertex>& out, double cx, double cy, double scale, double angle) {
+// bottom-right, around a centre, scaled and turned, white or with a colour per corner.
+void AppendPut(std::vector<raster::Vertex>& out, double cx, double cy, double scale, double angle,
+               bool coloured = false) {
+  constexpr uint32_t kColours[4] = {0xFFFF4040u, 0xFF40FF40u, 0xE04040FFu, 0xC0FFFFFFu};
   double hw = kSprite * scale / 2, co = std::cos(-angle), si = std::sin(-angle);
   const double corners[4][2] = {{-hw, -hw}, {hw, -hw}, {-hw, hw}, {hw, hw}};
   for (int i = 0; i < 4; ++i) {
     double dx = corners[i][0], dy = corners[i][1];
-    out.push_back(V(cx - 0.5 + dx * co - dy * si, cy - 0.5 + dx * si + dy * co,
-                    static_cast<float>(i & 1), static_cast<float>(i >> 1)));
+    out.push_back(raster::Vertex{static_cast<float>(cx - 0.5 + dx * co - dy * si),
+                                 static_cast<float>(cy - 0.5 + dx * si + dy * co), 0, 1,
+                                 coloured ? kColours[i] : 0xFFFFFFFFu, static_cast<float>(i & 1),
+                                 static_cast<float>(i >> 1)});
   }
 }
 
@@ -55,8 +55,8 @@ std::vector<raster::Vertex> SpriteQuads(Mode mode, int count) {
   v.reserve(count * 4);
   for (int i = 0; i < count; ++i) {
     double cx = x(rng) + kSprite / 2, cy = y(rng) + kSprite / 2;
-    AppendPut(v, cx, cy, mode == Mode::Scaled ? 1.5 : 1.0,
-              mode == Mode::Rotated ? angle(rng) : 0.0);
+    AppendPut(v, cx, cy, mode == Mode::Scaled ? 1.5 : 1.0, mode == Mode::Rotated ? angle(rng) : 0.0,
+              mode == Mode::CornerColours);
   }
   return v;
 }
@@ -126,6 +126,11 @@ BENCHMARK_CAPTURE(BM_Sprites, scaled, Mode::Scaled)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites, rotated, Mode::Rotated)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprites, corner_colours, Mode::CornerColours)
     ->Arg(1)
     ->Arg(8)
     ->UseRealTime()

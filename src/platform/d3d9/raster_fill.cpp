@@ -90,6 +90,7 @@ struct SpanMaker {
     span.dst =
         target.bits + static_cast<intptr_t>(y) * target.pitch + static_cast<intptr_t>(x0) * 4;
     span.count = x1 - x0;
+    span.room = target.width - x0;
     if (textured) {
       span.s = Eval(tri.s, tri, x0, y);
       span.t = Eval(tri.t, tri, x0, y);

@@ -21,6 +21,10 @@ struct Shading {
 struct Span {
   uint8_t* dst;
   int32_t count;
+  // Pixels from dst to the end of its row (0: unknown). The row belongs to the worker drawing
+  // the span, so a group reaching past the span but not past the row may be read and written
+  // back whole, which costs less than a masked store.
+  int32_t room;
   int32_t s, t, ds, dt;
   int32_t color[4], dcolor[4];  // B, G, R, A
   bool constantColor;

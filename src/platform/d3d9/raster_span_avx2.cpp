@@ -39,6 +39,8 @@ struct Avx2 {
   static void StorePart(uint32_t* p, V v, int n) {
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), Lanes(n), v);
   }
+  // Lanes of `mask` from a, the others from b.
+  static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }

@@ -115,13 +115,15 @@ struct SpanKernel {
   }
 
   // Blends `n` (at most N) source pixels into dst; every pixel written gets alpha 0xFF.
+  // `whole`: all N pixels at dst may be read and written, those past `n` get their own value.
   template <BlendKind K>
-  static void Store(uint32_t* dst, int n, V src, const Shading& sh) {
-    V alpha = O::Set32(0xFF000000u), out;
+  static void Store(uint32_t* dst, int n, bool whole, V src, const Shading& sh) {
+    V alpha = O::Set32(0xFF000000u), out, d = O::Zero();
     if constexpr (K == BlendKind::Replace) {
       out = O::Or(src, alpha);
+      if (n < N && whole) d = O::Load(dst);
     } else {
-      V d = n == N ? O::Load(dst) : O::LoadPart(dst, n);
+      d = whole ? O::Load(dst) : O::LoadPart(dst, n);
       out = O::Or(d, alpha);
       V a = O::And(src, alpha);
       bool transparent = (K == BlendKind::Alpha || K == BlendKind::Add) &&
@@ -139,6 +141,8 @@ struct SpanKernel {
     }
     if (n == N) {
       O::Store(dst, out);
+    } else if (whole) {
+      O::Store(dst, O::Select(O::Lanes(n), out, d));
     } else {
       O::StorePart(dst, out, n);
     }
@@ -186,7 +190,7 @@ struct SpanKernel {
         }
         if constexpr (!kWhite) src = Modulate(src, span.constantColor ? constant : diffuse.Next());
       }
-      Store<K>(dst + i, n, src, sh);
+      Store<K>(dst + i, n, n == N || i + N <= span.room, src, sh);
     };
 
     int32_t i = 0;

@@ -28,6 +28,11 @@ struct Sse2 {
     _mm_store_si128(reinterpret_cast<V*>(t), v);
     std::memcpy(p, t, static_cast<size_t>(n) * 4);
   }
+  static V Lanes(int n) { return _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3)); }
+  // Lanes of `mask` from a, the others from b.
+  static V Select(V mask, V a, V b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
