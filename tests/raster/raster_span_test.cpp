@@ -111,7 +111,8 @@ TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
   }
 }
 
-// Quads drawn as one rectangle give the pixels of their two triangles drawn one by one.
+// Quads drawn as one rectangle, in bands of rows, give the pixels of their two triangles drawn
+// one by one: with one colour or a colour per corner, split along either diagonal.
 TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
   Image tex(40, 24);
   std::mt19937 rng(11);
@@ -132,6 +133,10 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
     shading.filter = i % 4 ? raster::Filter::Linear : raster::Filter::Point;
     float u0 = (i % 5) / 40.0f;
     Quad q = MakeQuad(x, y, x + w, y + h, u0, 0.1f, u0 + w / 40.0f, 0.1f + h / 24.0f, colors);
+    if (i % 4 == 1) {  // mirrored: the diagonal runs from the top-left corner
+      std::swap(q[0].x, q[1].x);
+      std::swap(q[2].x, q[3].x);
+    }
     auto list = AsList(q);
     Image together(100, 100, 0xFF336699u), apart(100, 100, 0xFF336699u);
     raster::detail::Triangle tri[2];
@@ -146,7 +151,10 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
     if (!ok[0] || !ok[1]) continue;
     const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
     raster::Surface t = together.surface(), a = apart.surface();
-    raster::detail::FillRows(both, 2, shading, t, 0, 100, raster::detail::ShadeSpanScalar);
+    for (int32_t band = 0; band < 100; band += 7) {
+      raster::detail::FillRows(both, 2, shading, t, band, band + 7,
+                               raster::detail::ShadeSpanScalar);
+    }
     for (int k = 0; k < 2; ++k) {
       raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
     }

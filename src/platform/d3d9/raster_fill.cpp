@@ -54,23 +54,35 @@ bool CornerTriangle(const Triangle& t, Box* box) {
   return true;
 }
 
-// Two triangles that split an axis-aligned rectangle along a diagonal and carry the same
+// Two triangles that split an axis-aligned rectangle along a diagonal and share their texture
 // planes: together they cover exactly the pixels whose centres lie in the rectangle (left and
-// top edges included, as the fill rule gives each triangle), with the values either gives.
-bool IsRectangle(const Triangle& a, const Triangle& b, bool textured, Box* box) {
+// top edges included, as the fill rule gives each triangle).
+bool SplitsRectangle(const Triangle& a, const Triangle& b, bool textured, Box* box) {
   Box other;
   if (!CornerTriangle(a, box) || !CornerTriangle(b, &other)) return false;
   if (box->x0 != other.x0 || box->x1 != other.x1 || box->y0 != other.y0 || box->y1 != other.y1 ||
       box->missing + other.missing != 3) {
     return false;
   }
-  if (textured && !(a.s == b.s && a.t == b.t)) return false;
+  return !textured || (a.s == b.s && a.t == b.t);
+}
+
+bool SameColours(const Triangle& a, const Triangle& b) {
   if (a.constantColor != b.constantColor) return false;
   if (a.constantColor) return a.diffuse == b.diffuse;
   for (int c = 0; c < 4; ++c) {
     if (!(a.color[c] == b.color[c])) return false;
   }
   return true;
+}
+
+// The edge of a corner triangle that is the rectangle's diagonal: the one neither horizontal
+// nor vertical.
+const Edge& Diagonal(const Triangle& t) {
+  for (const Edge& e : t.edges) {
+    if (e.a != 0 && e.b != 0) return e;
+  }
+  return t.edges[0];  // not reached for a triangle with an area
 }
 
 // Fills in the spans of one triangle.
@@ -128,16 +140,41 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
               int32_t rowBegin, int32_t rowEnd, SpanFunction shade) {
   bool textured = shading.texture.bits != nullptr;
   Box box;
-  if (count == 2 && IsRectangle(*tris[0], *tris[1], textured, &box)) {
-    SpanMaker maker(*tris[0], shading);
-    int64_t x0 = std::max<int64_t>(0, CeilPixel(box.x0));
-    int64_t x1 = std::min<int64_t>(target.width, CeilPixel(box.x1));
-    int64_t y0 = std::max<int64_t>(rowBegin, CeilPixel(box.y0));
-    int64_t y1 = std::min<int64_t>({rowEnd, target.height, CeilPixel(box.y1)});
-    for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
-      maker.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1),
-                  static_cast<int32_t>(y));
-      shade(shading, maker.span);
+  if (count == 2 && SplitsRectangle(*tris[0], *tris[1], textured, &box)) {
+    const int64_t x0 = std::max<int64_t>(0, CeilPixel(box.x0));
+    const int64_t x1 = std::min<int64_t>(target.width, CeilPixel(box.x1));
+    const int64_t y0 = std::max<int64_t>(rowBegin, CeilPixel(box.y0));
+    const int64_t y1 = std::min<int64_t>({rowEnd, target.height, CeilPixel(box.y1)});
+    if (x0 >= x1) return;
+    SpanMaker first(*tris[0], shading);
+    if (SameColours(*tris[0], *tris[1])) {  // one plane over the rectangle: one span a row
+      for (int64_t y = y0; y < y1; ++y) {
+        first.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1),
+                    static_cast<int32_t>(y));
+        shade(shading, first.span);
+      }
+      return;
+    }
+    // A colour per corner: the first triangle covers the pixels on its side of the diagonal
+    // (E >= 0, the fill rule folded in), the second the rest of the row.
+    SpanMaker second(*tris[1], shading);
+    const Edge& d = Diagonal(*tris[0]);
+    for (int64_t y = y0; y < y1; ++y) {
+      const int64_t m = d.b * y + d.c;
+      // a > 0: x >= ceil(-m / a) is the first's; a < 0: x <= floor(m / -a) is.
+      const int64_t cut =
+          std::clamp(d.a > 0 ? FloorDiv(-m + d.a - 1, d.a) : FloorDiv(m, -d.a) + 1, x0, x1);
+      SpanMaker& left = d.a > 0 ? second : first;
+      SpanMaker& right = d.a > 0 ? first : second;
+      const int32_t row = static_cast<int32_t>(y), split = static_cast<int32_t>(cut);
+      if (cut > x0) {
+        left.Place(target, static_cast<int32_t>(x0), split, row);
+        shade(shading, left.span);
+      }
+      if (cut < x1) {
+        right.Place(target, split, static_cast<int32_t>(x1), row);
+        shade(shading, right.span);
+      }
     }
     return;
   }

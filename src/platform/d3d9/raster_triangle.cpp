@@ -37,11 +37,6 @@ Edge MakeEdge(Point a, Point b) {
   return Edge{-dy * 256, dx * 256, dy * a.x - dx * a.y - (topLeft ? 0 : 1)};
 }
 
-int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
-  int64_t q = n / d;
-  return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
 int32_t SaturateStep(double v) {
   if (!(v > -2147483648.0)) return INT32_MIN;  // NaN too
   if (v >= 2147483647.0) return INT32_MAX;

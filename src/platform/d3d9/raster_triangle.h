@@ -36,6 +36,12 @@ struct Triangle {
   uint32_t diffuse;  // the colour when constant
 };
 
+// floor(n / d) for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+  int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
 // The first whole pixel coordinate at or after a position in 1/256 pixel.
 inline int64_t CeilPixel(int64_t subpixels) { return -((-subpixels) >> 8); }
 
