@@ -1,6 +1,7 @@
 #include "platform/d3d9/raster_fill.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace raster::detail {
@@ -108,7 +109,11 @@ struct SpanMaker {
       span.t = Eval(tri.t, tri, x0, y);
     }
     if (!tri.constantColor) {
-      for (int c = 0; c < 4; ++c) span.color[c] = Eval(tri.color[c], tri, x0, y);
+      // Stored at once: the span loop reads the four as one vector, which a store of each
+      // would hold up until they have all left the store buffer.
+      int32_t color[4];
+      for (int c = 0; c < 4; ++c) color[c] = Eval(tri.color[c], tri, x0, y);
+      std::memcpy(span.color, color, sizeof color);
     }
   }
 

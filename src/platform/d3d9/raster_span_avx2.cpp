@@ -44,6 +44,7 @@ struct Avx2 {
   static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  static V MulHi16u(V a, V b) { return _mm256_mulhi_epu16(a, b); }
   template <int K>
   static V Srl16(V a) {
     return _mm256_srli_epi16(a, K);

@@ -18,10 +18,10 @@ struct SpanKernel {
   static constexpr int N = O::kPixels;
   static constexpr uint32_t kAllLanes = N == 8 ? 0xFFFFFFFFu : 0xFFFFu;  // all bytes of MoveMask8
 
-  // round(x * f / 255) on 16-bit lanes.
+  // round(x * f / 255) on 16-bit lanes: for p = x * f + 128 < 2^16, (p + (p >> 8)) >> 8 is
+  // (p * 257) >> 16, the high half of one more multiplication.
   static V Mul255(V x, V f) {
-    V p = O::Add16(O::Mul16(x, f), O::Set16(128));
-    return O::template Srl16<8>(O::Add16(p, O::template Srl16<8>(p)));
+    return O::MulHi16u(O::Add16(O::Mul16(x, f), O::Set16(128)), O::Set16(257));
   }
   static V Lerp(V a, V b, V w, V round) {
     V sum = O::Add16(O::Mul16(a, O::Sub16(O::Set16(256), w)), O::Mul16(b, w));
@@ -153,17 +153,25 @@ struct SpanKernel {
     V q[4], step;
     V Next() {
       V out = O::PackColors(q);
-      for (V& v : q) v = O::Add32(v, step);
+      // Written out so that the four stay in registers.
+      q[0] = O::Add32(q[0], step);
+      q[1] = O::Add32(q[1], step);
+      q[2] = O::Add32(q[2], step);
+      q[3] = O::Add32(q[3], step);
       return out;
     }
   };
 
   template <TexMode T, bool kWhite, BlendKind K>
   static void Run(const Shading& sh, const Span& span) {
+    // Read once: the stores through dst may alias anything, so a field used in the loop would
+    // be read again for every group.
     uint32_t* dst = reinterpret_cast<uint32_t*>(span.dst);
+    const int32_t count = span.count, room = span.room;
+    const bool constantColor = span.constantColor, linear = sh.filter == Filter::Linear;
+    const Surface tex = sh.texture;
     const uint32_t* texels = nullptr;
     if constexpr (T == TexMode::Copy) {
-      const Surface& tex = sh.texture;
       int32_t ix = TexelIndex(sh, span.s), iy = TexelIndex(sh, span.t);
       texels =
           reinterpret_cast<const uint32_t*>(tex.bits + static_cast<intptr_t>(iy) * tex.pitch) + ix;
@@ -173,29 +181,29 @@ struct SpanKernel {
     V dt = O::Set32(static_cast<int32_t>(static_cast<uint32_t>(span.dt) * N));
     Diffuse diffuse;
     V constant = O::Set32(static_cast<int32_t>(span.diffuse));
-    if (!kWhite && !span.constantColor)
+    if (!kWhite && !constantColor)
       O::StartColors(span.color, span.dcolor, diffuse.q, &diffuse.step);
 
     auto group = [&](int32_t i, int n) {
       V src;
       if constexpr (T == TexMode::None) {
-        src = kWhite ? O::Set32(-1) : (span.constantColor ? constant : diffuse.Next());
+        src = kWhite ? O::Set32(-1) : (constantColor ? constant : diffuse.Next());
       } else {
         if constexpr (T == TexMode::Copy) {
           src = n == N ? O::Load(texels + i) : O::LoadPart(texels + i, n);
         } else {
-          src = sh.filter == Filter::Linear ? Bilinear(sh.texture, s, t) : Point(sh.texture, s, t);
+          src = linear ? Bilinear(tex, s, t) : Point(tex, s, t);
           s = O::Add32(s, ds);
           t = O::Add32(t, dt);
         }
-        if constexpr (!kWhite) src = Modulate(src, span.constantColor ? constant : diffuse.Next());
+        if constexpr (!kWhite) src = Modulate(src, constantColor ? constant : diffuse.Next());
       }
-      Store<K>(dst + i, n, n == N || i + N <= span.room, src, sh);
+      Store<K>(dst + i, n, n == N || i + N <= room, src, sh);
     };
 
     int32_t i = 0;
-    for (; i + N <= span.count; i += N) group(i, N);
-    if (i < span.count) group(i, span.count - i);
+    for (; i + N <= count; i += N) group(i, N);
+    if (i < count) group(i, count - i);
   }
 
   template <TexMode T, bool kWhite>

@@ -36,6 +36,7 @@ struct Sse2 {
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V MulHi16u(V a, V b) { return _mm_mulhi_epu16(a, b); }
   template <int K>
   static V Srl16(V a) {
     return _mm_srli_epi16(a, K);
