@@ -112,13 +112,16 @@ TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
 }
 
 // Quads drawn as one rectangle, in bands of rows, give the pixels of their two triangles drawn
-// one by one: with one colour or a colour per corner, split along either diagonal.
+// one by one with the scalar reference: with one colour or a colour per corner, split along
+// either diagonal, through every span loop.
 TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
+  std::vector<SpanFunction> functions = {raster::detail::ShadeSpanScalar,
+                                         raster::detail::ShadeSpanSse2};
+  if (raster::detail::HasAvx2()) functions.push_back(raster::detail::ShadeSpanAvx2);
   Image tex(40, 24);
   std::mt19937 rng(11);
   for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
   raster::detail::Shading shading{};
-  shading.texture = tex.surface();
   shading.alphaBlend = true;
   shading.srcBlend = BlendFactor::SrcAlpha;
   shading.destBlend = BlendFactor::InvSrcAlpha;
@@ -129,7 +132,10 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
     std::array<uint32_t, 4> colors = {~0u, ~0u, ~0u, ~0u};
     if (i % 3 == 0) {
       for (uint32_t& c : colors) c = static_cast<uint32_t>(rng());
+    } else if (i % 3 == 1 && i % 5 == 0) {  // one half of one colour, the other not
+      colors = {0x80FF0000u, 0x80FF0000u, 0x80FF0000u, static_cast<uint32_t>(rng())};
     }
+    shading.texture = i % 7 == 0 ? raster::Surface{} : tex.surface();
     shading.filter = i % 4 ? raster::Filter::Linear : raster::Filter::Point;
     float u0 = (i % 5) / 40.0f;
     Quad q = MakeQuad(x, y, x + w, y + h, u0, 0.1f, u0 + w / 40.0f, 0.1f + h / 24.0f, colors);
@@ -138,7 +144,7 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
       std::swap(q[2].x, q[3].x);
     }
     auto list = AsList(q);
-    Image together(100, 100, 0xFF336699u), apart(100, 100, 0xFF336699u);
+    Image apart(100, 100, 0xFF336699u);
     raster::detail::Triangle tri[2];
     bool ok[2];
     const raster::Vertex* corners[6];
@@ -146,19 +152,23 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
     auto ref = raster::detail::ReferencePixel(corners, 6, 100, 100);
     for (int k = 0; k < 2; ++k) {
       ok[k] = raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
-                                            40, 24, ref, &tri[k]);
+                                            shading.texture.width, shading.texture.height, ref,
+                                            &tri[k]);
     }
     if (!ok[0] || !ok[1]) continue;
     const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
-    raster::Surface t = together.surface(), a = apart.surface();
-    for (int32_t band = 0; band < 100; band += 7) {
-      raster::detail::FillRows(both, 2, shading, t, band, band + 7,
-                               raster::detail::ShadeSpanScalar);
-    }
+    raster::Surface a = apart.surface();
     for (int k = 0; k < 2; ++k) {
       raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
     }
-    ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << i;
+    for (SpanFunction f : functions) {
+      Image together(100, 100, 0xFF336699u);
+      raster::Surface t = together.surface();
+      for (int32_t band = 0; band < 100; band += 7) {
+        raster::detail::FillRows(both, 2, shading, t, band, band + 7, f);
+      }
+      ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << i;
+    }
   }
 }
 

@@ -172,6 +172,24 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
       SpanMaker& left = d.a > 0 ? second : first;
       SpanMaker& right = d.a > 0 ? first : second;
       const int32_t row = static_cast<int32_t>(y), split = static_cast<int32_t>(cut);
+      if (cut > x0 && cut < x1 && !left.tri.constantColor && !right.tri.constantColor) {
+        // One span for the row, its colour switching where the second triangle begins.
+        left.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1), row);
+        left.span.split = static_cast<int32_t>(cut - x0);
+        const uint32_t back = static_cast<uint32_t>(left.span.split);
+        int32_t color2[4];
+        for (int c = 0; c < 4; ++c) {
+          const Plane& plane = right.tri.color[c];
+          color2[c] =
+              static_cast<int32_t>(static_cast<uint32_t>(Eval(plane, right.tri, split, row)) -
+                                   static_cast<uint32_t>(plane.dx) * back);
+          left.span.dcolor2[c] = plane.dx;
+        }
+        std::memcpy(left.span.color2, color2, sizeof color2);
+        shade(shading, left.span);
+        left.span.split = 0;
+        continue;
+      }
       if (cut > x0) {
         left.Place(target, static_cast<int32_t>(x0), split, row);
         shade(shading, left.span);

@@ -29,6 +29,11 @@ struct Span {
   int32_t color[4], dcolor[4];  // B, G, R, A
   bool constantColor;
   uint32_t diffuse;  // the colour when constant
+  // 0: one colour. Otherwise pixels [split, count) take their colour from color2 and dcolor2
+  // (the second triangle of a quad with a colour per corner, sharing the texture planes), which
+  // give pixel i the value color2 + dcolor2 * i like the first colour.
+  int32_t split;
+  int32_t color2[4], dcolor2[4];
 };
 
 using SpanFunction = void (*)(const Shading&, const Span&);

@@ -167,7 +167,7 @@ struct SpanKernel {
     // Read once: the stores through dst may alias anything, so a field used in the loop would
     // be read again for every group.
     uint32_t* dst = reinterpret_cast<uint32_t*>(span.dst);
-    const int32_t count = span.count, room = span.room;
+    const int32_t count = span.count, room = span.room, split = span.split;
     const bool constantColor = span.constantColor, linear = sh.filter == Filter::Linear;
     const Surface tex = sh.texture;
     const uint32_t* texels = nullptr;
@@ -179,15 +179,26 @@ struct SpanKernel {
     V s = O::Ramp(span.s, span.ds), t = O::Ramp(span.t, span.dt);
     V ds = O::Set32(static_cast<int32_t>(static_cast<uint32_t>(span.ds) * N));
     V dt = O::Set32(static_cast<int32_t>(static_cast<uint32_t>(span.dt) * N));
-    Diffuse diffuse;
+    Diffuse diffuse, second;
     V constant = O::Set32(static_cast<int32_t>(span.diffuse));
-    if (!kWhite && !constantColor)
+    if (!kWhite && !constantColor) {
       O::StartColors(span.color, span.dcolor, diffuse.q, &diffuse.step);
+      if (split > 0) O::StartColors(span.color2, span.dcolor2, second.q, &second.step);
+    }
+    // The diffuse colours of the group at pixel i.
+    auto colour = [&](int32_t i) {
+      if (constantColor) return constant;
+      V first = diffuse.Next();
+      if (split <= 0) return first;
+      V other = second.Next();
+      if (i >= split) return other;
+      return i + N > split ? O::Select(O::Lanes(split - i), first, other) : first;
+    };
 
     auto group = [&](int32_t i, int n) {
       V src;
       if constexpr (T == TexMode::None) {
-        src = kWhite ? O::Set32(-1) : (constantColor ? constant : diffuse.Next());
+        src = kWhite ? O::Set32(-1) : colour(i);
       } else {
         if constexpr (T == TexMode::Copy) {
           src = n == N ? O::Load(texels + i) : O::LoadPart(texels + i, n);
@@ -196,7 +207,7 @@ struct SpanKernel {
           s = O::Add32(s, ds);
           t = O::Add32(t, dt);
         }
-        if constexpr (!kWhite) src = Modulate(src, constantColor ? constant : diffuse.Next());
+        if constexpr (!kWhite) src = Modulate(src, colour(i));
       }
       Store<K>(dst + i, n, n == N || i + N <= room, src, sh);
     };

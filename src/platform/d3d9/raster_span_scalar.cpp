@@ -23,8 +23,11 @@ void ShadeSpanScalar(const Shading& shading, const Span& span) {
   for (int32_t i = 0; i < span.count; ++i) {
     uint32_t diffuse = span.diffuse;
     if (!span.constantColor) {
+      const bool second = span.split > 0 && i >= span.split;
+      const int32_t* color = second ? span.color2 : span.color;
+      const int32_t* dcolor = second ? span.dcolor2 : span.dcolor;
       diffuse = 0;
-      for (int c = 0; c < 4; ++c) diffuse |= Channel(span.color[c], span.dcolor[c], i) << (8 * c);
+      for (int c = 0; c < 4; ++c) diffuse |= Channel(color[c], dcolor[c], i) << (8 * c);
     }
     uint32_t src = diffuse;
     if (shading.texture.bits) {
