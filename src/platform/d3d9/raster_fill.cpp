@@ -1,11 +1,18 @@
 #include "platform/d3d9/raster_fill.h"
 
+#include <emmintrin.h>
 #include <algorithm>
-#include <cstring>
+
 #include <optional>
 
 namespace raster::detail {
 namespace {
+
+// Four values written as one 16-byte store: the span loop reads them as one vector, and a read
+// that needs several smaller stores still in the store buffer waits until they have drained.
+void StoreFour(int32_t* out, int32_t a, int32_t b, int32_t c, int32_t d) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_setr_epi32(a, b, c, d));
+}
 
 int32_t Advance(int32_t v, int32_t step, int32_t n) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) +
@@ -109,11 +116,8 @@ struct SpanMaker {
       span.t = Eval(tri.t, tri, x0, y);
     }
     if (!tri.constantColor) {
-      // Stored at once: the span loop reads the four as one vector, which a store of each
-      // would hold up until they have all left the store buffer.
-      int32_t color[4];
-      for (int c = 0; c < 4; ++c) color[c] = Eval(tri.color[c], tri, x0, y);
-      std::memcpy(span.color, color, sizeof color);
+      StoreFour(span.color, Eval(tri.color[0], tri, x0, y), Eval(tri.color[1], tri, x0, y),
+                Eval(tri.color[2], tri, x0, y), Eval(tri.color[3], tri, x0, y));
     }
   }
 
@@ -164,28 +168,30 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
     // (E >= 0, the fill rule folded in), the second the rest of the row.
     SpanMaker second(*tris[1], shading);
     const Edge& d = Diagonal(*tris[0]);
+    SpanMaker& left = d.a > 0 ? second : first;
+    SpanMaker& right = d.a > 0 ? first : second;
+    const bool oneSpan = !left.tri.constantColor && !right.tri.constantColor;
+    if (oneSpan) {
+      for (int c = 0; c < 4; ++c) left.span.dcolor2[c] = right.tri.color[c].dx;
+    }
     for (int64_t y = y0; y < y1; ++y) {
       const int64_t m = d.b * y + d.c;
       // a > 0: x >= ceil(-m / a) is the first's; a < 0: x <= floor(m / -a) is.
       const int64_t cut =
           std::clamp(d.a > 0 ? FloorDiv(-m + d.a - 1, d.a) : FloorDiv(m, -d.a) + 1, x0, x1);
-      SpanMaker& left = d.a > 0 ? second : first;
-      SpanMaker& right = d.a > 0 ? first : second;
       const int32_t row = static_cast<int32_t>(y), split = static_cast<int32_t>(cut);
-      if (cut > x0 && cut < x1 && !left.tri.constantColor && !right.tri.constantColor) {
+      if (oneSpan && cut > x0 && cut < x1) {
         // One span for the row, its colour switching where the second triangle begins.
         left.Place(target, static_cast<int32_t>(x0), static_cast<int32_t>(x1), row);
         left.span.split = static_cast<int32_t>(cut - x0);
+        // The second triangle's colours at the split, taken back to the span's first pixel.
         const uint32_t back = static_cast<uint32_t>(left.span.split);
-        int32_t color2[4];
-        for (int c = 0; c < 4; ++c) {
+        auto start = [&](int c) {
           const Plane& plane = right.tri.color[c];
-          color2[c] =
-              static_cast<int32_t>(static_cast<uint32_t>(Eval(plane, right.tri, split, row)) -
-                                   static_cast<uint32_t>(plane.dx) * back);
-          left.span.dcolor2[c] = plane.dx;
-        }
-        std::memcpy(left.span.color2, color2, sizeof color2);
+          return static_cast<int32_t>(static_cast<uint32_t>(Eval(plane, right.tri, split, row)) -
+                                      static_cast<uint32_t>(plane.dx) * back);
+        };
+        StoreFour(left.span.color2, start(0), start(1), start(2), start(3));
         shade(shading, left.span);
         left.span.split = 0;
         continue;
