@@ -13,10 +13,8 @@ namespace raster::detail {
 
 // Rows are dealt to the workers in bands, band b to worker b % workers: about this many rows
 // each, as many bands for every worker. Short bands spread a crowded part of the target over
-// all workers; long ones spare setting up a triangle in several workers. A little more than a
-// typical 32-pixel sprite, so that most sprites are set up by one or two workers, not two or
-// three (measured: 9 % more sprites a frame than bands of 30 rows on 8 workers).
-constexpr int32_t kBandRowsWanted = 40;
+// all workers; long ones spare setting up a triangle in several workers.
+constexpr int32_t kBandRowsWanted = 30;
 
 // The band height for a target of `height` rows shared by `workers`.
 int32_t BandRows(int32_t height, unsigned workers);
