@@ -224,8 +224,11 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
     if (has[0] && has[1]) {
       Span& a = rows[0]->maker.span;
       Span& b = rows[1]->maker.span;
-      if (Continues(a, b, textured) || Continues(b, a, textured)) {
-        Span merged = Continues(a, b, textured) ? a : b;
+      const bool forward = Continues(a, b, textured);
+      if (forward || Continues(b, a, textured)) {
+        // Shaded in place: a copy would read the span back while its fields are still on their
+        // way to memory.
+        Span& merged = forward ? a : b;
         merged.count = a.count + b.count;
         shade(shading, merged);
         continue;
