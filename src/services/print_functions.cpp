@@ -108,6 +108,23 @@ mrb_value Object_uprintf(mrb_state* mrb, mrb_value) {
   return mrb_nil_value();
 }
 
+// The interpreter's own p writes the inspect text's UTF-8 bytes, which the console reads in the
+// code page like everything printed; converted first, like uputs, it shows as the script wrote it.
+mrb_value Kernel_p(mrb_state* mrb, mrb_value) {
+  const mrb_value* argv = nullptr;
+  mrb_int argc = 0;
+  mrb_get_args(mrb, "*", &argv, &argc);
+  for (mrb_int i = 0; i < argc; ++i) {
+    int arena = mrb_gc_arena_save(mrb);
+    char* text = ToAnsi(mrb_inspect(mrb, argv[i]));
+    PutsText(text);
+    delete[] text;
+    mrb_gc_arena_restore(mrb, arena);
+  }
+  if (argc == 0) return mrb_nil_value();
+  return argc == 1 ? argv[0] : mrb_ary_new_from_values(mrb, argc, argv);
+}
+
 }  // namespace
 
 void PutsValue(mrb_state* mrb, mrb_value value) { PutsNested(mrb, value, nullptr); }
@@ -117,4 +134,5 @@ void RegisterPrintFunctions(mrb_state* mrb) {
   mrb_define_method(mrb, object, "uputs", Object_uputs, MRB_ARGS_ANY());
   mrb_define_method(mrb, object, "uprint", Object_uprint, MRB_ARGS_ANY());
   mrb_define_method(mrb, object, "uprintf", Object_uprintf, MRB_ARGS_ANY());
+  mrb_define_module_function(mrb, mrb->kernel_module, "p", Kernel_p, MRB_ARGS_ANY());
 }

@@ -54,6 +54,15 @@ TEST(Console, PrintedStringsAreShownInUtf8) {
             kQuietBanner + "日本語\n1\na\nb\n\nx\n1あ値42です\n");
 }
 
+TEST(Console, PShowsValuesAsTheScriptWroteThem) {
+  EXPECT_EQ(OutputOf("Console.open(true)\n"
+                     "x = p 'あ', [1, \"い\\n\"]\n"
+                     "p\n"
+                     "p(p(:sym))\n"
+                     "uputs x.size\n"),
+            kQuietBanner + "\"あ\"\n[1, \"い\\n\"]\n:sym\n:sym\n2\n");
+}
+
 TEST(Console, TheInterpretersOwnStreamsAreTheConsoleOnceItIsOpen) {
   // UTF-8 written straight to the standard streams reaches the terminal unchanged; before the
   // console opens it goes nowhere.
