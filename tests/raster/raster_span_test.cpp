@@ -111,20 +111,60 @@ TEST(RasterSpans, SimdLoopsMatchTheScalarReference) {
   }
 }
 
-// Quads drawn as one rectangle, in bands of rows, give the pixels of their two triangles drawn
-// one by one with the scalar reference: with one colour or a colour per corner, split along
-// either diagonal, through every span loop.
-TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
+std::vector<SpanFunction> EverySpanFunction() {
   std::vector<SpanFunction> functions = {raster::detail::ShadeSpanScalar,
                                          raster::detail::ShadeSpanSse2};
   if (raster::detail::HasAvx2()) functions.push_back(raster::detail::ShadeSpanAvx2);
-  Image tex(40, 24);
-  std::mt19937 rng(11);
-  for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
+  return functions;
+}
+
+// The two triangles of `list` drawn together, in bands of rows, through every span loop, give
+// the pixels of the two drawn one by one with the scalar reference.
+void ExpectTogetherAsApart(const std::array<raster::Vertex, 6>& list,
+                           const raster::detail::Shading& shading, int label) {
+  raster::detail::Triangle tri[2];
+  const raster::Vertex* corners[6];
+  for (int k = 0; k < 6; ++k) corners[k] = &list[k];
+  auto ref = raster::detail::ReferencePixel(corners, 6, 100, 100);
+  for (int k = 0; k < 2; ++k) {
+    if (!raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
+                                       shading.texture.width, shading.texture.height, ref,
+                                       &tri[k])) {
+      return;
+    }
+  }
+  const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
+  Image apart(100, 100, 0xFF336699u);
+  raster::Surface a = apart.surface();
+  for (int k = 0; k < 2; ++k) {
+    raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
+  }
+  for (SpanFunction f : EverySpanFunction()) {
+    Image together(100, 100, 0xFF336699u);
+    raster::Surface t = together.surface();
+    for (int32_t band = 0; band < 100; band += 7) {
+      raster::detail::FillRows(both, 2, shading, t, band, band + 7, f);
+    }
+    ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << label;
+  }
+}
+
+raster::detail::Shading BlendedShading(const Image& tex) {
   raster::detail::Shading shading{};
+  shading.texture = const_cast<Image&>(tex).surface();
   shading.alphaBlend = true;
   shading.srcBlend = BlendFactor::SrcAlpha;
   shading.destBlend = BlendFactor::InvSrcAlpha;
+  return shading;
+}
+
+// Quads drawn as one rectangle: with one colour or a colour per corner, split along either
+// diagonal, textured or not.
+TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
+  Image tex(40, 24);
+  std::mt19937 rng(11);
+  for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
+  raster::detail::Shading shading = BlendedShading(tex);
   std::uniform_real_distribution<float> pos(-10.0f, 90.0f), size(0.5f, 60.0f);
   for (int i = 0; i < 300; ++i) {
     float x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
@@ -143,32 +183,36 @@ TEST(RasterSpans, RectanglesMatchTheirTwoTriangles) {
       std::swap(q[0].x, q[1].x);
       std::swap(q[2].x, q[3].x);
     }
-    auto list = AsList(q);
-    Image apart(100, 100, 0xFF336699u);
-    raster::detail::Triangle tri[2];
-    bool ok[2];
-    const raster::Vertex* corners[6];
-    for (int k = 0; k < 6; ++k) corners[k] = &list[k];
-    auto ref = raster::detail::ReferencePixel(corners, 6, 100, 100);
-    for (int k = 0; k < 2; ++k) {
-      ok[k] = raster::detail::SetupTriangle(list[3 * k], list[3 * k + 1], list[3 * k + 2], 100, 100,
-                                            shading.texture.width, shading.texture.height, ref,
-                                            &tri[k]);
+    ExpectTogetherAsApart(AsList(q), shading, i);
+  }
+}
+
+// Turned and sheared quads (parallelograms), sometimes with a shared corner exactly on a pixel
+// centre, and quadrilaterals of any shape, convex or not.
+TEST(RasterSpans, TurnedQuadsMatchTheirTwoTriangles) {
+  Image tex(32, 32);
+  std::mt19937 rng(5);
+  for (uint32_t& p : tex.pixels) p = static_cast<uint32_t>(rng());
+  raster::detail::Shading shading = BlendedShading(tex);
+  std::uniform_real_distribution<float> pos(-10.0f, 100.0f), side(-40.0f, 40.0f);
+  for (int i = 0; i < 600; ++i) {
+    Quad q = MakeQuad(0, 0, 1, 1);
+    q[0].x = pos(rng), q[0].y = pos(rng);
+    float ux = side(rng), uy = side(rng), vx = side(rng), vy = side(rng);
+    if (i % 3 == 0) {  // the corners the two triangles share on pixel centres
+      q[0].x = std::floor(q[0].x), q[0].y = std::floor(q[0].y);
+      ux = std::floor(ux), uy = std::floor(uy), vx = std::floor(vx), vy = std::floor(vy);
     }
-    if (!ok[0] || !ok[1]) continue;
-    const raster::detail::Triangle* both[2] = {&tri[0], &tri[1]};
-    raster::Surface a = apart.surface();
-    for (int k = 0; k < 2; ++k) {
-      raster::detail::FillRows(both + k, 1, shading, a, 0, 100, raster::detail::ShadeSpanScalar);
+    q[1].x = q[0].x + ux, q[1].y = q[0].y + uy;
+    q[2].x = q[0].x + vx, q[2].y = q[0].y + vy;
+    q[3].x = q[0].x + ux + vx, q[3].y = q[0].y + uy + vy;
+    if (i % 5 == 4) q[3].x = pos(rng), q[3].y = pos(rng);  // any quadrilateral
+    if (i % 4 == 1) {
+      for (raster::Vertex& v : q) v.diffuse = 0xC0FF8040u;
     }
-    for (SpanFunction f : functions) {
-      Image together(100, 100, 0xFF336699u);
-      raster::Surface t = together.surface();
-      for (int32_t band = 0; band < 100; band += 7) {
-        raster::detail::FillRows(both, 2, shading, t, band, band + 7, f);
-      }
-      ASSERT_TRUE(together.pixels == apart.pixels) << "quad " << i;
-    }
+    shading.texture = i % 7 == 0 ? raster::Surface{} : tex.surface();
+    shading.filter = i % 2 ? raster::Filter::Linear : raster::Filter::Point;
+    ExpectTogetherAsApart(AsList(q), shading, i);
   }
 }
 

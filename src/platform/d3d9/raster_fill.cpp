@@ -143,6 +143,83 @@ struct Rows {
   RowWalker walker;
 };
 
+bool SamePlanes(const Triangle& a, const Triangle& b, bool textured) {
+  return (!textured || (a.s == b.s && a.t == b.t)) && SameColours(a, b);
+}
+
+// Whether the plane's value stays within 32 bits over the rows and columns given: there a
+// span that steps from its first pixel gives every pixel what Eval gives it.
+bool Unsaturated(const Plane& p, const Triangle& t, int64_t x0, int64_t x1, int64_t y0,
+                 int64_t y1) {
+  for (int64_t x : {x0, x1}) {
+    for (int64_t y : {y0, y1}) {
+      const int64_t v = p.at + p.dx * (x - t.refX) + p.dy * (y - t.refY);
+      if (v < INT32_MIN || v > INT32_MAX) return false;
+    }
+  }
+  return true;
+}
+
+int64_t Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return ax * by - ay * bx; }
+
+// Two triangles with one set of planes that share an edge and together make a strictly convex
+// quadrilateral (a turned sprite): the pixels of both are the pixels inside the four outer
+// edges, each with its own triangle's fill rule (the shared edge's rule gives each pixel on it
+// to one of the two, and at a convex corner the outer edges' rules agree with theirs).
+bool ConvexQuad(const Triangle& a, const Triangle& b, Edge outer[4]) {
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      if (a.px[i] != b.px[j1] || a.py[i] != b.py[j1] || a.px[i1] != b.px[j] ||
+          a.py[i1] != b.py[j]) {
+        continue;
+      }
+      // The quadrilateral P S Q R, wound like the triangles A = P Q R and B = Q P S.
+      const int64_t x[4] = {a.px[i], b.px[j2], a.px[i1], a.px[i2]};
+      const int64_t y[4] = {a.py[i], b.py[j2], a.py[i1], a.py[i2]};
+      for (int k = 0; k < 4; ++k) {
+        const int k1 = (k + 1) % 4, k2 = (k + 2) % 4;
+        if (Cross(x[k1] - x[k], y[k1] - y[k], x[k2] - x[k1], y[k2] - y[k1]) <= 0) return false;
+      }
+      outer[0] = a.edges[i1];  // Q to R
+      outer[1] = a.edges[i2];  // R to P
+      outer[2] = b.edges[j1];  // P to S
+      outer[3] = b.edges[j2];  // S to Q
+      return true;
+    }
+  }
+  return false;
+}
+
+// The rows of a convex quadrilateral of one set of planes: one span a row.
+bool FillQuad(const Triangle* const* tris, const Shading& shading, const Surface& target,
+              int32_t rowBegin, int32_t rowEnd, SpanFunction shade) {
+  const Triangle &a = *tris[0], &b = *tris[1];
+  const bool textured = shading.texture.bits != nullptr;
+  Edge outer[4];
+  if (!SamePlanes(a, b, textured) || !ConvexQuad(a, b, outer)) return false;
+  const int32_t yBegin = std::max(rowBegin, std::min(a.yBegin, b.yBegin));
+  const int32_t yEnd = std::min(rowEnd, std::max(a.yEnd, b.yEnd));
+  const int64_t xLast = target.width - 1;
+  auto inRange = [&](const Plane& p) { return Unsaturated(p, a, 0, xLast, yBegin, yEnd); };
+  if (textured && !(inRange(a.s) && inRange(a.t))) return false;
+  if (!a.constantColor) {
+    for (const Plane& p : a.color) {
+      if (!inRange(p)) return false;
+    }
+  }
+  SpanMaker maker(a, shading);
+  RowWalker walker(outer, 4, yBegin);
+  for (int32_t y = yBegin; y < yEnd; ++y) {
+    int32_t x0, x1;
+    if (!walker.Next(target.width, &x0, &x1)) continue;
+    maker.Place(target, x0, x1, y);
+    shade(shading, maker.span);
+  }
+  return true;
+}
+
 }  // namespace
 
 void FillRows(const Triangle* const* tris, int count, const Shading& shading, const Surface& target,
@@ -207,6 +284,7 @@ void FillRows(const Triangle* const* tris, int count, const Shading& shading, co
     }
     return;
   }
+  if (count == 2 && FillQuad(tris, shading, target, rowBegin, rowEnd, shade)) return;
   std::optional<Rows> rows[2];
   int32_t yBegin = rowEnd, yEnd = rowBegin;
   for (int k = 0; k < count; ++k) {

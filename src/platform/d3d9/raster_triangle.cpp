@@ -142,8 +142,9 @@ bool SetupTriangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, int32_t
   return true;
 }
 
-RowWalker::RowWalker(const Triangle& tri, int32_t y) : y_(y) {
-  for (const Edge& e : tri.edges) {
+RowWalker::RowWalker(const Edge* edges, int count, int32_t y) : y_(y) {
+  for (int i = 0; i < count; ++i) {
+    const Edge& e = edges[i];
     // Inside: a * x + b * y + c >= 0.
     if (e.a == 0) {
       rowTest_[rowTestCount_][0] = e.b;

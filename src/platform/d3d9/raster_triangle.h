@@ -70,8 +70,10 @@ inline int32_t Eval(const Plane& p, const Triangle& tri, int32_t x, int32_t y) {
 // Walks the covered span of each row down a triangle, exactly, without dividing per row.
 class RowWalker {
  public:
-  // Positions the walker on row y.
-  RowWalker(const Triangle& tri, int32_t y);
+  // Positions the walker on row y, inside the triangle's three edges or any `count` (at most
+  // four) edges of a convex polygon.
+  RowWalker(const Triangle& tri, int32_t y) : RowWalker(tri.edges, 3, y) {}
+  RowWalker(const Edge* edges, int count, int32_t y);
   // The covered pixels [*xBegin, *xEnd) of the current row, clipped to [0, width); false when
   // none. Then moves to the next row.
   bool Next(int32_t width, int32_t* xBegin, int32_t* xEnd);
@@ -89,10 +91,10 @@ class RowWalker {
       return current;
     }
   };
-  Bound lower_[3], upper_[3];
+  Bound lower_[4], upper_[4];
   int lowerCount_ = 0, upperCount_ = 0;
   // Horizontal edges: the row is inside when b * y + c >= 0.
-  int64_t rowTest_[3][2];
+  int64_t rowTest_[4][2];
   int rowTestCount_ = 0;
   int32_t y_;
 };
