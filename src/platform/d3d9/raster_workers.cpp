@@ -3,9 +3,10 @@
 namespace raster::detail {
 namespace {
 
-// Enough batches in flight to keep the workers busy while the producer fills the next ones,
-// few enough to bound the memory a fast producer can queue.
-constexpr size_t kMaxBatches = 32;
+// Enough batches in flight to keep the workers busy while the producer fills the next ones
+// (two frames of 30,000 sprites), few enough to bound the memory a fast producer can queue
+// (about 1.5 MB a full batch).
+constexpr size_t kMaxBatches = 8;
 
 }  // namespace
 
