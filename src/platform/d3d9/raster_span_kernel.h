@@ -153,12 +153,15 @@ struct SpanKernel {
     V q[4], step;
     V Next() {
       V out = O::PackColors(q);
+      Skip();
+      return out;
+    }
+    void Skip() {
       // Written out so that the four stay in registers.
       q[0] = O::Add32(q[0], step);
       q[1] = O::Add32(q[1], step);
       q[2] = O::Add32(q[2], step);
       q[3] = O::Add32(q[3], step);
-      return out;
     }
   };
 
@@ -185,16 +188,19 @@ struct SpanKernel {
       O::StartColors(span.color, span.dcolor, diffuse.q, &diffuse.step);
       if (split > 0) O::StartColors(span.color2, span.dcolor2, second.q, &second.step);
     }
-    // The diffuse colours of the group at pixel i.
+    // The diffuse colours of the group at pixel i; groups come in order. Before the split the
+    // second colour only keeps pace, after it the first is not needed.
     auto colour = [&](int32_t i) {
       if (constantColor) return constant;
-      V first = diffuse.Next();
-      if (split <= 0) return first;
-      V other = second.Next();
-      if (i >= split) return other;
-      return i + N > split ? O::Select(O::Lanes(split - i), first, other) : first;
+      if (split <= 0) return diffuse.Next();
+      if (i + N <= split) {
+        second.Skip();
+        return diffuse.Next();
+      }
+      if (i >= split) return second.Next();
+      V before = diffuse.Next();
+      return O::Select(O::Lanes(split - i), before, second.Next());
     };
-
     auto group = [&](int32_t i, int n) {
       V src;
       if constexpr (T == TexMode::None) {
