@@ -6,13 +6,6 @@
 #include "platform/d3d9/raster_fill.h"
 
 namespace raster::detail {
-namespace {
-
-// The first band at or after `band` that belongs to worker `w` of `n`.
-int32_t OwnBand(int32_t band, int32_t w, int32_t n) { return band + ((w - band % n) + n) % n; }
-
-}  // namespace
-
 int32_t BandRows(int32_t height, unsigned workers) {
   if (workers <= 1) return height;
   int32_t perWorker = static_cast<int32_t>(
@@ -21,24 +14,43 @@ int32_t BandRows(int32_t height, unsigned workers) {
   return static_cast<int32_t>((height + bands - 1) / bands);
 }
 
+void OwnRows::Prepare(int32_t height, int32_t bandRows) {
+  if (height == height_ && bandRows == bandRows_) return;
+  height_ = height;
+  bandRows_ = bandRows;
+  next_.assign(static_cast<size_t>(height) + 1, height);
+  bandEnd_.resize(static_cast<size_t>(height));
+  int32_t next = height;
+  for (int32_t row = height - 1; row >= 0; --row) {
+    const int32_t band = row / bandRows;
+    bandEnd_[row] = std::min(height, (band + 1) * bandRows);
+    if (static_cast<unsigned>(band) % workers_ == worker_) next = row;
+    next_[row] = next;
+  }
+}
+
 namespace {
 
-// Draws one or two consecutive triangles of a call on the rows of `w` of `n` workers.
+// Whether the worker owns any of the rows [begin, end).
+bool OwnsAny(const OwnRows& own, int32_t begin, int32_t end) { return own.NextFrom(begin) < end; }
+
+// Draws one or two consecutive triangles of a call on the worker's rows.
 void DrawPair(const Batch& batch, const DrawCall& call, uint32_t first, uint32_t pairCount,
-              int32_t w, int32_t n, SpanFunction shade) {
+              const OwnRows& own, SpanFunction shade) {
   Triangle setup[2];
   const Triangle* tris[2];
   int count = 0;
   int32_t rowBegin = INT32_MAX, rowEnd = INT32_MIN;
   // Every worker takes the reference from the whole pair, so that all agree on it.
   const Vertex* corners[6] = {};
-  for (uint32_t k = 0; k < pairCount * 3; ++k)
+  for (uint32_t k = 0; k < pairCount * 3; ++k) {
     corners[k] = &batch.triangles[first + k / 3].v[k % 3];
+  }
   RefPixel ref = ReferencePixel(corners, static_cast<int>(pairCount * 3), call.target.width,
                                 call.target.height);
   for (uint32_t k = first; k < first + pairCount; ++k) {
     const TriangleRecord& r = batch.triangles[k];
-    if (OwnBand(r.rowBegin / call.bandRows, w, n) > (r.rowEnd - 1) / call.bandRows) continue;
+    if (!OwnsAny(own, r.rowBegin, r.rowEnd)) continue;
     if (!SetupTriangle(r.v[0], r.v[1], r.v[2], call.target.width, call.target.height,
                        call.shading.texture.width, call.shading.texture.height, ref,
                        &setup[count])) {
@@ -50,14 +62,12 @@ void DrawPair(const Batch& batch, const DrawCall& call, uint32_t first, uint32_t
     ++count;
   }
   if (!count) return;
-  for (int32_t band = OwnBand(rowBegin / call.bandRows, w, n); band * call.bandRows < rowEnd;
-       band += n) {
-    FillRows(tris, count, call.shading, call.target, band * call.bandRows,
-             (band + 1) * call.bandRows, shade);
+  for (int32_t y = own.NextFrom(rowBegin); y < rowEnd; y = own.NextFrom(own.BandEnd(y))) {
+    FillRows(tris, count, call.shading, call.target, y, own.BandEnd(y), shade);
   }
 }
 
-void DrawTriangles(const Batch& batch, const DrawCall& call, int32_t w, int32_t n,
+void DrawTriangles(const Batch& batch, const DrawCall& call, const OwnRows& own,
                    SpanFunction shade) {
   for (uint32_t i = 0; i < call.triangleCount; i += 2) {
     const uint32_t first = call.firstTriangle + i, count = std::min(2u, call.triangleCount - i);
@@ -66,18 +76,16 @@ void DrawTriangles(const Batch& batch, const DrawCall& call, int32_t w, int32_t 
       rowBegin = std::min(rowBegin, batch.triangles[first + 1].rowBegin);
       rowEnd = std::max(rowEnd, batch.triangles[first + 1].rowEnd);
     }
-    if (OwnBand(rowBegin / call.bandRows, w, n) > (rowEnd - 1) / call.bandRows) continue;
-    DrawPair(batch, call, first, count, w, n, shade);
+    if (OwnsAny(own, rowBegin, rowEnd)) DrawPair(batch, call, first, count, own, shade);
   }
 }
 
-// Calls `row` for each row of [begin, end) of the call's target that `w` of `n` owns.
+// Calls `row` for each row of [begin, end) of the call's target that the worker owns.
 template <class RowFunction>
-void ForOwnRows(const DrawCall& call, int32_t begin, int32_t end, int32_t w, int32_t n,
-                RowFunction row) {
-  for (int32_t band = OwnBand(begin / call.bandRows, w, n); band * call.bandRows < end; band += n) {
-    const int32_t last = std::min(end, (band + 1) * call.bandRows);
-    for (int32_t y = std::max(begin, band * call.bandRows); y < last; ++y) row(y);
+void ForOwnRows(const OwnRows& own, int32_t begin, int32_t end, RowFunction row) {
+  for (int32_t y = own.NextFrom(begin); y < end; y = own.NextFrom(own.BandEnd(y))) {
+    const int32_t last = std::min(end, own.BandEnd(y));
+    for (int32_t r = y; r < last; ++r) row(r);
   }
 }
 
@@ -87,21 +95,21 @@ uint8_t* Row(const Surface& surface, int32_t y) {
 
 }  // namespace
 
-void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanFunction shade) {
-  const int32_t n = static_cast<int32_t>(workers), w = static_cast<int32_t>(worker);
+void DrawBatchBands(const Batch& batch, OwnRows& own, SpanFunction shade) {
   for (const DrawCall& call : batch.calls) {
+    own.Prepare(call.target.height, call.bandRows);
     switch (call.kind) {
       case CallKind::Triangles:
-        DrawTriangles(batch, call, w, n, shade);
+        DrawTriangles(batch, call, own, shade);
         break;
       case CallKind::Fill:
-        ForOwnRows(call, 0, call.target.height, w, n, [&](int32_t y) {
+        ForOwnRows(own, 0, call.target.height, [&](int32_t y) {
           std::fill_n(reinterpret_cast<uint32_t*>(Row(call.target, y)), call.target.width,
                       call.fillColor);
         });
         break;
       case CallKind::Copy:
-        ForOwnRows(call, call.copyTop, call.copyTop + call.copyTo.height, w, n, [&](int32_t y) {
+        ForOwnRows(own, call.copyTop, call.copyTop + call.copyTo.height, [&](int32_t y) {
           std::memcpy(Row(call.copyTo, y - call.copyTop), Row(call.target, y) + call.copyLeft * 4,
                       static_cast<size_t>(call.copyTo.width) * 4);
         });

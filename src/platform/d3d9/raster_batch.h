@@ -50,7 +50,25 @@ struct Batch {
   }
 };
 
-// Applies the batch's calls, in order, to the rows `worker` of `workers` owns.
-void DrawBatchBands(const Batch& batch, unsigned worker, unsigned workers, SpanFunction shade);
+// The rows one worker owns in targets of one height, looked up instead of divided out for
+// every triangle. Kept by the worker and made again when a target of another height comes.
+class OwnRows {
+ public:
+  OwnRows(unsigned worker, unsigned workers) : worker_(worker), workers_(workers) {}
+  void Prepare(int32_t height, int32_t bandRows);
+  // The first row at or after `row` (at most the height) that the worker owns; the height when
+  // there is none.
+  int32_t NextFrom(int32_t row) const { return next_[row]; }
+  // The end of the band holding `row`.
+  int32_t BandEnd(int32_t row) const { return bandEnd_[row]; }
+
+ private:
+  const unsigned worker_, workers_;
+  int32_t height_ = -1, bandRows_ = 0;
+  std::vector<int32_t> next_, bandEnd_;
+};
+
+// Applies the batch's calls, in order, to the rows `own` says are the worker's.
+void DrawBatchBands(const Batch& batch, OwnRows& own, SpanFunction shade);
 
 }  // namespace raster::detail

@@ -67,6 +67,7 @@ void WorkerPool::RetireFinished() {
 }
 
 void WorkerPool::Run(unsigned worker) {
+  OwnRows own(worker, count_);
   uint64_t next = 0;
   for (;;) {
     Batch* batch;
@@ -76,7 +77,7 @@ void WorkerPool::Run(unsigned worker) {
       if (next >= submitted_) return;  // stopping with nothing left
       batch = queue_[next - base_];
     }
-    DrawBatchBands(*batch, worker, count_, shade_);
+    DrawBatchBands(*batch, own, shade_);
     ++next;
     if (batch->workersLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       {
