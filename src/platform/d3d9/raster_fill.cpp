@@ -1,8 +1,8 @@
 #include "platform/d3d9/raster_fill.h"
 
 #include <emmintrin.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <optional>
 
 namespace raster::detail {

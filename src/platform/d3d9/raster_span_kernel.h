@@ -150,7 +150,7 @@ struct SpanKernel {
 
   // Diffuse colours of the pixels of one group, stepping along the span.
   struct Diffuse {
-    V q[4], step;
+    V q[4] = {}, step = {};  // zeroed so that the compiler sees them set: only a started one steps
     V Next() {
       V out = O::PackColors(q);
       Skip();
