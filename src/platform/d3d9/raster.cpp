@@ -53,25 +53,15 @@ bool Continues(const detail::DrawCall& last, const detail::DrawCall& next) {
 
 struct Rasterizer::Impl {
   Impl(unsigned threads, uint32_t triangles)
-      : workers(ThreadCount(threads)),
-        batchTriangles(std::max<uint32_t>(2, triangles)),
-        pool(workers, detail::BestSpanFunction()) {}
+      : batchTriangles(std::max<uint32_t>(2, triangles)),
+        pool(ThreadCount(threads), detail::BestSpanFunction()) {}
   Batch& batch() {
     if (!current) current = pool.Acquire();
     return *current;
   }
-  int32_t bandRows(int32_t height) {
-    if (height != bandRowsHeight) {
-      bandRowsHeight = height;
-      bandRowsOfHeight = detail::BandRows(height, workers);
-    }
-    return bandRowsOfHeight;
-  }
-  unsigned workers;
   size_t batchTriangles;
   detail::WorkerPool pool;
   Batch* current = nullptr;
-  int32_t bandRowsHeight = 0, bandRowsOfHeight = 0;  // the band height of the latest target
 
   // Adds a call of the last triangles added; a run of calls with one state becomes one call,
   // which spares the workers looking at each.
@@ -108,7 +98,6 @@ void Rasterizer::Draw(const Surface& target, const DrawState& state, Topology to
   detail::DrawCall call{};
   call.kind = detail::CallKind::Triangles;
   call.target = target;
-  call.bandRows = impl_->bandRows(target.height);
   const Surface* tex = state.texture;
   if (tex && tex->bits && tex->width > 0 && tex->height > 0) {
     if (tex->pitch % 4) return;
@@ -149,7 +138,6 @@ void Rasterizer::Fill(const Surface& target, uint32_t color) {
   detail::DrawCall call{};
   call.kind = detail::CallKind::Fill;
   call.target = target;
-  call.bandRows = impl_->bandRows(target.height);
   call.fillColor = color;
   impl_->batch().calls.push_back(call);
 }
@@ -162,7 +150,6 @@ void Rasterizer::Copy(const Surface& from, int32_t left, int32_t top, const Surf
   detail::DrawCall call{};
   call.kind = detail::CallKind::Copy;
   call.target = from;
-  call.bandRows = impl_->bandRows(from.height);
   call.copyTo = to;
   call.copyLeft = left;
   call.copyTop = top;

@@ -14,10 +14,10 @@ int32_t BandRows(int32_t height, unsigned workers) {
   return static_cast<int32_t>((height + bands - 1) / bands);
 }
 
-void OwnRows::Prepare(int32_t height, int32_t bandRows) {
-  if (height == height_ && bandRows == bandRows_) return;
+void OwnRows::Prepare(int32_t height) {
+  if (height == height_) return;
   height_ = height;
-  bandRows_ = bandRows;
+  const int32_t bandRows = BandRows(height, workers_);
   next_.assign(static_cast<size_t>(height) + 1, height);
   bandEnd_.resize(static_cast<size_t>(height));
   int32_t next = height;
@@ -97,7 +97,7 @@ uint8_t* Row(const Surface& surface, int32_t y) {
 
 void DrawBatchBands(const Batch& batch, OwnRows& own, SpanFunction shade) {
   for (const DrawCall& call : batch.calls) {
-    own.Prepare(call.target.height, call.bandRows);
+    own.Prepare(call.target.height);
     switch (call.kind) {
       case CallKind::Triangles:
         DrawTriangles(batch, call, own, shade);

@@ -30,7 +30,6 @@ enum class CallKind : uint8_t { Triangles, Fill, Copy };
 struct DrawCall {
   CallKind kind;
   Surface target;  // a copy's source: its rows are read in the order they were drawn
-  int32_t bandRows;
   Shading shading;
   // Triangles: consecutive triangles are drawn in pairs (the two halves of a quad in strips
   // and tile lists), pairs counted from the first.
@@ -55,7 +54,7 @@ struct Batch {
 class OwnRows {
  public:
   OwnRows(unsigned worker, unsigned workers) : worker_(worker), workers_(workers) {}
-  void Prepare(int32_t height, int32_t bandRows);
+  void Prepare(int32_t height);
   // The first row at or after `row` (at most the height) that the worker owns; the height when
   // there is none.
   int32_t NextFrom(int32_t row) const { return next_[row]; }
@@ -64,7 +63,7 @@ class OwnRows {
 
  private:
   const unsigned worker_, workers_;
-  int32_t height_ = -1, bandRows_ = 0;
+  int32_t height_ = -1;
   std::vector<int32_t> next_, bandEnd_;
 };
 
