@@ -2,10 +2,11 @@
 // outside any character is a character of its own, as everywhere in these String methods.
 #include "rubyext/string_utf8.h"
 
+#include <mruby/array.h>
 #include <mruby/string.h>
 
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 #include "rubyext/utf8.h"
 
@@ -32,43 +33,50 @@ void AppendChar(mrb_state* mrb, mrb_value out, Char c) {
 
 // The characters of a tr argument in the order listed: "a-z" stands for a range, "\" takes the
 // next character as it is, and a leading "^" (with more after it) means every other character.
+// The list is kept in a String of the interpreter's (a byte for "^", then the ranges), so that
+// nothing needs freeing when a call made while it is in use raises into the script.
 class CharList {
  public:
-  CharList(mrb_state* mrb, mrb_value set) {
+  // Reads a tr argument; a descending range raises ArgumentError.
+  static CharList Read(mrb_state* mrb, mrb_value set) {
     const char* p = RSTRING_PTR(set);
     const char* end = p + RSTRING_LEN(set);
-    if (end - p > 1 && *p == '^') {
-      negated_ = true;
-      ++p;
-    }
+    const char negated = end - p > 1 && *p == '^';
+    if (negated) ++p;
+    CharList list(mrb_str_new(mrb, &negated, 1));
     while (p < end) {
       const char* first_at = p;
-      Char first = Next(p, end);
+      Range range{Next(p, end), 0};
+      range.last = range.first;
       if (p < end && *p == '-' && p + 1 < end) {
         ++p;
-        Char last = Next(p, end);
-        if (last < first) {
+        range.last = Next(p, end);
+        if (range.last < range.first) {
           mrb_raisef(mrb, E_ARGUMENT_ERROR, "invalid range \"%v\" in string transliteration",
                      mrb_str_new(mrb, first_at, p - first_at));
         }
-        ranges_.push_back({first, last});
-      } else {
-        ranges_.push_back({first, first});
       }
+      mrb_str_cat(mrb, list.kept_, reinterpret_cast<const char*>(&range), sizeof range);
     }
+    return list;
   }
 
-  bool Negated() const { return negated_; }
-  bool Empty() const { return ranges_.empty(); }
+  // A list read before, from what Kept() gave.
+  explicit CharList(mrb_value kept) : kept_(kept) {}
+  mrb_value Kept() const { return kept_; }
+
+  bool Negated() const { return RSTRING_PTR(kept_)[0] != 0; }
+  bool Empty() const { return RangeCount() == 0; }
 
   // Whether the argument stands for the character, "^" taken into account.
-  bool Contains(Char c) const { return (Position(c) >= 0) != negated_; }
+  bool Contains(Char c) const { return (Position(c) >= 0) != Negated(); }
 
   // Where the character is listed (the last listing when it is listed twice), or -1.
   int64_t Position(Char c) const {
     int64_t found = -1;
     int64_t position = 0;
-    for (const Range& range : ranges_) {
+    for (mrb_int i = 0; i < RangeCount(); ++i) {
+      const Range range = RangeAt(i);
       if (c >= range.first && c <= range.last) found = position + (c - range.first);
       position += range.last - range.first + 1;
     }
@@ -77,12 +85,13 @@ class CharList {
 
   // The character listed at `position`; the last one for a position beyond the list.
   Char At(int64_t position) const {
-    for (const Range& range : ranges_) {
+    for (mrb_int i = 0; i < RangeCount(); ++i) {
+      const Range range = RangeAt(i);
       int64_t size = range.last - range.first + 1;
       if (position < size) return range.first + static_cast<Char>(position);
       position -= size;
     }
-    return ranges_.back().last;
+    return RangeAt(RangeCount() - 1).last;
   }
 
  private:
@@ -98,11 +107,22 @@ class CharList {
     return c;
   }
 
-  std::vector<Range> ranges_;
-  bool negated_ = false;
+  mrb_int RangeCount() const {
+    return (RSTRING_LEN(kept_) - 1) / static_cast<mrb_int>(sizeof(Range));
+  }
+  // Copied out: the String's bytes need not be aligned for a Range.
+  Range RangeAt(mrb_int i) const {
+    Range range;
+    std::memcpy(&range, RSTRING_PTR(kept_) + 1 + i * static_cast<mrb_int>(sizeof range),
+                sizeof range);
+    return range;
+  }
+
+  mrb_value kept_;
 };
 
-// Every character of the text that all the lists contain (every character for no list).
+// Every character of the text that all the lists contain (every character for no list). The
+// lists are kept in an Array of the interpreter's, for the same reason as their ranges.
 class CharFilter {
  public:
   // The method's arguments, of which delete and count need at least one.
@@ -113,22 +133,24 @@ class CharFilter {
     if (one_needed && count == 0) {
       mrb_raise(mrb, E_ARGUMENT_ERROR, "wrong number of arguments (given 0, expected 1+)");
     }
-    CharFilter filter;
+    CharFilter filter(mrb_ary_new_capa(mrb, count));
     for (mrb_int i = 0; i < count; ++i) {
-      filter.lists_.emplace_back(mrb, mrb_ensure_string_type(mrb, specs[i]));
+      CharList list = CharList::Read(mrb, mrb_ensure_string_type(mrb, specs[i]));
+      mrb_ary_push(mrb, filter.lists_, list.Kept());
     }
     return filter;
   }
 
   bool Contains(Char c) const {
-    for (const CharList& list : lists_) {
-      if (!list.Contains(c)) return false;
+    for (mrb_int i = 0; i < RARRAY_LEN(lists_); ++i) {
+      if (!CharList(RARRAY_PTR(lists_)[i]).Contains(c)) return false;
     }
     return true;
   }
 
  private:
-  std::vector<CharList> lists_;
+  explicit CharFilter(mrb_value lists) : lists_(lists) {}
+  mrb_value lists_;
 };
 
 template <typename Visit>
@@ -156,8 +178,8 @@ mrb_value Finish(mrb_state* mrb, mrb_value self, mrb_value out, bool in_place) {
 mrb_value Translate(mrb_state* mrb, mrb_value self, bool squeeze, bool in_place) {
   mrb_value from_spec, to_spec;
   mrb_get_args(mrb, "SS", &from_spec, &to_spec);
-  CharList from(mrb, from_spec);
-  CharList to(mrb, to_spec);
+  const CharList from = CharList::Read(mrb, from_spec);
+  const CharList to = CharList::Read(mrb, to_spec);
   mrb_value out = mrb_str_new_capa(mrb, RSTRING_LEN(self));
   bool after_translated = false;
   Char last = 0;
