@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -122,6 +123,7 @@ std::string SolidPng(int width, int height, uint32_t color) {
 void WriteFixtures(const GameFolder& game) {
   game.Write("data/player.png", SolidPng(32, 32, 0xFF3080FF));
   game.Write("data/title.jpg", SolidJpeg(64, 48, 200, 120, 40));
+  game.Write("data/img/hero.png", SolidPng(16, 16, 0xFF40C040));
   game.Write("data/gaiji.png", SolidPng(64, 16, 0xFFFFFFFF));
   game.Write("data/icons.png", SolidPng(64, 16, 0xFFFF0000));
   const std::vector<int16_t> tune = TestSignal(22050, 1);
@@ -200,6 +202,36 @@ TEST(ScriptingDocFile, NamesEverythingTheProgramOffersScripts) {
                                        doc.find("### " + name) != std::string::npos;
     EXPECT_TRUE(named) << name << " is not in docs/scripting.md";
   }
+}
+
+// The example of "Shipping a game" packs its game with `./halvrin pack`; a folder holding only
+// the executable, that archive and pad.ini must then run the game from the archive alone.
+TEST(ScriptingDocFile, ShippedGameRunsFromItsArchiveAlone) {
+  const std::vector<Example> examples = ReadExamples();
+  auto shipping = std::find_if(examples.begin(), examples.end(),
+                               [](const Example& e) { return e.heading == "Shipping a game"; });
+  ASSERT_NE(shipping, examples.end());
+  GameFolder development;
+  WriteFixtures(development);
+  development.Write("data/root.rb", shipping->code);
+  RunOptions pack;
+  pack.args = {"pack"};
+  GameRun packing = development.Run(pack);
+  ASSERT_EQ(packing.status, 0);
+  ASSERT_TRUE(packing.boxes.empty()) << packing.boxes.front().dump();
+  const std::string archive = development.Read("00.rvk");
+  // Members are named relative to the packed folder, with "\" between folder names.
+  EXPECT_NE(archive.find("\"root.rb\""), std::string::npos);
+  EXPECT_NE(archive.find("\"img\\hero.png\""), std::string::npos);
+
+  GameFolder player;
+  std::filesystem::remove_all(player.PathOf("data"));
+  player.Write("00.rvk", archive);
+  player.Write("pad.ini", development.Read("pad.ini"));
+  GameRun run = player.Run();
+  EXPECT_EQ(run.status, 0);
+  for (const nlohmann::json& box : run.boxes) ADD_FAILURE() << box.dump();
+  EXPECT_FALSE(std::filesystem::exists(player.PathOf("data")));
 }
 
 // Without the document every example would silently be skipped.
