@@ -1,5 +1,6 @@
-// The bundled demo game on the real program, headless: it draws its texts, plays its tune and
-// chime, and keeps the best score in its database file across runs.
+// The bundled demo game on the real program, headless: it waits at its title, draws its texts,
+// plays its tune and chime, answers its keys in every state, and keeps the best score in its
+// database file across runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,40 +19,77 @@ namespace {
 namespace fs = std::filesystem;
 
 // The test's own entry script: it runs the demo's script (copied as demo.rb) unchanged, and
-// wraps Game.update once the demo has defined it, to play (the paddle follows the lowest star)
-// and to write what it sees into "findings". With a file "quick" it only notes the best score
-// the demo read at start.
+// wraps Game.update once the demo has defined it, to press buttons (a scripted press reads 2,
+// released, for one update, as a real one does), to play, and to write what it sees into
+// "findings". At the title it presses A (fast) and B twice (music off and on) before START;
+// in the round the paddle follows the lowest star until one is caught, then, with one life
+// left, avoids the stars; after the game is over it presses B, then START. With a file "quick"
+// it only notes the best score the demo read at start.
 const char kPlayer[] = R"(
 class << Game
   alias_method :open_window, :window
+end
+
+class << Input
+  alias_method :device_getpad, :getpad
+  def getpad(pad, code)
+    pad == 0 && code == $pressed ? 2 : device_getpad(pad, code)
+  end
 end
 
 def note(text)
   File.open("findings", "a") { |f| f.puts(text) }
 end
 
+def screenshot(name)
+  shot = Texture.new(Game.getwidth, Game.getheight)
+  shot.render
+  shot.save(name)
+end
+
 def Game.window(width, height)
   class << Game
     alias_method :demo_update, :update
   end
+  $t = 0
   def Game.update
     if File.exist?("quick")
       note("best_at_start=#{$best}")
       exit
     end
+    $t += 1
+    $pressed = {10 => Input::A, 20 => Input::B, 30 => Input::B, 61 => Input::START}[$t]
     lowest = $stars.max_by { |star| star.y }
-    $paddle_x = lowest.x if lowest
+    if $state == :play && lowest
+      if $score == 0
+        $paddle_x = lowest.x
+      else
+        $lives = 1 if $lives > 1
+        lowest.speed = 12
+        $paddle_x = lowest.x > Game.getwidth / 2 ? 48 : Game.getwidth - 48
+      end
+    end
+    $over_seen ||= $t if $state == :over
+    $pressed = Input::B if $over_seen && $t == $over_seen + 5
+    $pressed = Input::START if $over_seen && $t == $over_seen + 40
     score = $score
     demo_update
     note("chime=#{$chime.isplaying}") if $score > score && score == 0
-    if $frame == 150
-      note("bgm=#{$bgm.isplaying}")
-      shot = Texture.new(Game.getwidth, Game.getheight)
-      shot.render
-      shot.save("shot.png")
+    note("after_a=#{$state}") if $t == 10
+    note("music_title_off=#{$music_on}") if $t == 20
+    note("music_title_on=#{$music_on}") if $t == 30
+    if $t == 60
+      note("title_state=#{$state}")
+      note("title_stars=#{$stars.size}")
+      screenshot("title.png")
     end
-    if ($score >= 1 && $frame >= 150) || $frame > 1200
-      note("final=#{$score}")
+    note("started=#{$state}") if $t == 61
+    note("bgm=#{$bgm.isplaying}") if $t == 150
+    note("music_over=#{$music_on}") if $over_seen && $t == $over_seen + 5
+    if ($over_seen && $t == $over_seen + 40) || $t > 1800
+      note("restarted=#{$state}")
+      note("restart_score=#{$score}")
+      note("best=#{$best}")
       exit
     end
   end
@@ -121,32 +159,48 @@ void ExpectCleanExit(const GameRun& run) {
   for (const nlohmann::json& box : run.boxes) ADD_FAILURE() << box.dump();
 }
 
-TEST(Demo, DrawsTextPlaysSoundAndKeepsTheBestScore) {
+TEST(Demo, WaitsAtItsTitlePlaysARoundAndKeepsTheBestScore) {
   GameFolder game;
   CopyDemo(game);
   ExpectCleanExit(game.Run());
 
   std::map<std::string, std::string> findings = Findings(game);
-  EXPECT_EQ(findings["bgm"], "true");
-  EXPECT_EQ(findings["chime"], "true");
-  ASSERT_NE(findings["final"], "");
-  EXPECT_GE(std::stoi(findings["final"]), 1);
+  const std::map<std::string, std::string> expected = {
+      // The title waits: no star falls and A (move fast) starts nothing; START does.
+      {"after_a", "title"},
+      {"title_state", "title"},
+      {"title_stars", "0"},
+      {"started", "play"},
+      // B switches the music at the title and after the game is over, as in a round.
+      {"music_title_off", "false"},
+      {"music_title_on", "true"},
+      {"music_over", "false"},
+      {"bgm", "true"},
+      {"chime", "true"},
+      // START after the game is over starts a new round.
+      {"restarted", "play"},
+      {"restart_score", "0"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(findings[name], value) << name;
+  ASSERT_NE(findings["best"], "");
+  EXPECT_GE(std::stoi(findings["best"]), 1);
 
   int width = 0, height = 0;
-  std::vector<uint32_t> shot = DecodeRgbaPng(game.Read("shot.png"), &width, &height);
+  std::vector<uint32_t> shot = DecodeRgbaPng(game.Read("title.png"), &width, &height);
   ASSERT_EQ(width, 640);
   ASSERT_EQ(height, 480);
   EXPECT_GT(BrightPixels(shot, width, 40, 128), 500) << "the title";
+  EXPECT_GT(BrightPixels(shot, width, 220, 256), 300) << "the start prompt";
   EXPECT_GT(BrightPixels(shot, width, 436, 480), 500) << "the lines saying what to press";
 
   std::map<std::string, std::string> pairs = DatabasePairs(game.Read("Halvrin.database"));
-  EXPECT_EQ(pairs["best"], findings["final"]);
+  EXPECT_EQ(pairs["best"], findings["best"]);
 
   // The next run starts from the best score kept.
   game.Write("quick", "");
   game.Write("findings", "");
   ExpectCleanExit(game.Run());
-  EXPECT_EQ(Findings(game)["best_at_start"], findings["final"]);
+  EXPECT_EQ(Findings(game)["best_at_start"], findings["best"]);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 # ほしあつめ (Star Catcher): the bundled demo, a small game to start your own from.
 #
-# Catch the falling stars with the paddle; three missed stars end the round. The best score is
-# kept with Database in Halvrin.database beside the executable, across runs.
-# The keyboard drives pad 0 as pad.ini maps it:
+# The game opens at its title and waits; a round starts with Enter, START or a click. Catch the
+# falling stars with the paddle; three missed stars end the round. The best score is kept with
+# Database in Halvrin.database beside the executable, across runs.
+# The keyboard drives pad 0 as pad.ini maps it; every key works at the title, in a round and
+# after it:
 #   move        arrows, WASD, left stick or d-pad, or drag with the left mouse button
 #   Z, pad A    hold to move faster
 #   X, pad B    music off and on
-#   Enter, START or a click   a new round after the game is over
+#   Enter, START or a click   a round, from the title or after the game is over
 #   Alt+Enter   full screen and back (the window does this by itself)
 # Every asset is the project's own: the sounds are made by scripts/make-demo-sounds.sh,
 # logo.png is a soft disc, and the other pictures are drawn below, the stars with a Font.
@@ -53,9 +55,11 @@ def Game.initialize
   help.style(Font::NORMAL, 0xFFFFFFFF)
   $help = text_texture(help, "Move: arrows/WASD/pad/mouse drag  Z,A: fast  " \
                              "X,B: music  Alt+Enter: full screen")
-  over = Font.new(16, 32, 700)
-  over.style(Font::OUTLINE, 0xFFFFFFFF, 0xFFC00000)
-  $over = text_texture(over, "GAME OVER - Enter/START/click")
+  prompt = Font.new(16, 32, 700)
+  prompt.style(Font::OUTLINE, 0xFFFFFFFF, 0xFF2040C0)
+  $start = text_texture(prompt, "Enter / START / click: start")
+  prompt.style(Font::OUTLINE, 0xFFFFFFFF, 0xFFC00000)
+  $over = text_texture(prompt, "GAME OVER - Enter/START/click")
   $score_font = Font.new(12, 24, 700)
   $score_font.style(Font::OUTLINE, 0xFFFFFFFF, 0xFF203060)
   $score_texture = Texture.new(W, 26)
@@ -82,15 +86,24 @@ def Game.initialize
 
   $best = Database.get("best").to_i
   $frame = 0
-  new_round
+  $paddle_x = W / 2
+  $score, $lives = 0, LIVES
+  $stars, $flashes = [], []
+  $state = :title # then :play during a round and :over after it
+  update_score
 end
 
 def new_round
   $score, $lives = 0, LIVES
   $stars, $flashes = [], []
   $paddle_x = W / 2
-  $over_at = nil
+  $state = :play
   update_score
+end
+
+# Enter (START on pad.ini's keyboard pad), START on a pad, or a click: released in the last frame.
+def start_pressed?
+  Input.getpad(0, Input::START) == 2 || Input.getmouse(Input::ML) == 2
 end
 
 # The score line is drawn into its texture only when it changes.
@@ -127,6 +140,7 @@ def move_stars
   $lives = [$lives - missed, 0].max
   update_score
   if $lives == 0
+    $state = :over
     $over_at = $frame
     Database.save # written at exit anyway; now it also survives a crash
   end
@@ -193,19 +207,27 @@ def draw_screen
   Draw.put($help)
 end
 
+# What the middle of the screen says: the start prompt blinks at the title, GAME OVER stays.
+def draw_prompt
+  prompt = $state == :over ? $over : $start
+  return if $state == :play || ($state == :title && $frame / 30 % 2 == 1)
+  Draw.to((W - prompt.getwidth) / 2, 220)
+  Draw.put(prompt)
+end
+
 def Game.update
   $frame += 1
-  if $over_at
-    restart = Input.getpad(0, Input::START) == 2 || Input.getmouse(Input::ML) == 2
-    new_round if restart && $frame - $over_at > 30
-  else
-    read_input
+  read_input # the paddle and the music answer in every state
+  case $state
+  when :title
+    new_round if start_pressed?
+  when :play
     move_stars
+  when :over
+    new_round if start_pressed? && $frame - $over_at > 30 # a moment to let go of the keys
   end
   draw_screen
-  return unless $over_at
-  Draw.to((W - $over.getwidth) / 2, 220)
-  Draw.put($over)
+  draw_prompt
 end
 
 def Game.finalize
