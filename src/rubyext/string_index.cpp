@@ -3,28 +3,8 @@
 
 #include <mruby/string.h>
 
-#include <cstring>
-
 #include "rubyext/regexp.h"
 #include "rubyext/utf8.h"
-
-namespace {
-
-bool OccursAt(mrb_value self, mrb_value needle, mrb_int offset) {
-  return offset + RSTRING_LEN(needle) <= RSTRING_LEN(self) &&
-         std::memcmp(RSTRING_PTR(self) + offset, RSTRING_PTR(needle), RSTRING_LEN(needle)) == 0;
-}
-
-}  // namespace
-
-mrb_int FindAtCharStart(mrb_value self, mrb_value needle, mrb_int start) {
-  const char* text = RSTRING_PTR(self);
-  const char* end = text + RSTRING_LEN(self);
-  for (const char* p = text + start;; p += Utf8CharLength(p, end)) {
-    if (OccursAt(self, needle, p - text)) return p - text;
-    if (p >= end) return -1;
-  }
-}
 
 namespace {
 
@@ -65,7 +45,7 @@ mrb_value String_rindex(mrb_state* mrb, mrb_value self) {
   mrb_int last = -1;
   const char* p = text;
   for (mrb_int i = 0; i <= position; ++i) {
-    if (OccursAt(self, needle, p - text)) last = i;
+    if (OccursAtCharStart(self, needle, p - text)) last = i;
     if (p == end) break;
     p += Utf8CharLength(p, end);
   }

@@ -6,6 +6,7 @@
 #include <mruby/hash.h>
 #include <mruby/string.h>
 
+#include "rubyext/string_utf8.h"
 #include "rubyext/utf8.h"
 
 namespace {
@@ -66,7 +67,7 @@ mrb_value Substitute(mrb_state* mrb, mrb_value self, bool global, bool in_place)
   mrb_int copied = 0;
   int arena = mrb_gc_arena_save(mrb);
   for (mrb_int start = 0;;) {
-    mrb_value match = RegexpSearch(mrb, regexp, subject, start);
+    mrb_value match = SearchPattern(mrb, pattern, regexp, subject, start);
     if (mrb_nil_p(match)) break;
     mrb_ary_set(mrb, last_match, 0, match);
     mrb_int begin, end;

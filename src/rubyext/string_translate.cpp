@@ -32,16 +32,17 @@ void AppendChar(mrb_state* mrb, mrb_value out, Char c) {
 }
 
 // The characters of a tr argument in the order listed: "a-z" stands for a range, "\" takes the
-// next character as it is, and a leading "^" (with more after it) means every other character.
+// next character as it is, and in a set that may negate (every one but tr's replacement) a
+// leading "^" with more after it means every other character.
 // The list is kept in a String of the interpreter's (a byte for "^", then the ranges), so that
 // nothing needs freeing when a call made while it is in use raises into the script.
 class CharList {
  public:
   // Reads a tr argument; a descending range raises ArgumentError.
-  static CharList Read(mrb_state* mrb, mrb_value set) {
+  static CharList Read(mrb_state* mrb, mrb_value set, bool may_negate = true) {
     const char* p = RSTRING_PTR(set);
     const char* end = p + RSTRING_LEN(set);
-    const char negated = end - p > 1 && *p == '^';
+    const char negated = may_negate && end - p > 1 && *p == '^';
     if (negated) ++p;
     CharList list(mrb_str_new(mrb, &negated, 1));
     while (p < end) {
@@ -179,7 +180,7 @@ mrb_value Translate(mrb_state* mrb, mrb_value self, bool squeeze, bool in_place)
   mrb_value from_spec, to_spec;
   mrb_get_args(mrb, "SS", &from_spec, &to_spec);
   const CharList from = CharList::Read(mrb, from_spec);
-  const CharList to = CharList::Read(mrb, to_spec);
+  const CharList to = CharList::Read(mrb, to_spec, false);
   mrb_value out = mrb_str_new_capa(mrb, RSTRING_LEN(self));
   bool after_translated = false;
   Char last = 0;

@@ -65,17 +65,24 @@ mrb_value String_each_char(mrb_state* mrb, mrb_value self) {
   return self;
 }
 
-// Appends `count` characters taken from `pad` over and over.
-void AppendPadding(mrb_state* mrb, mrb_value out, mrb_value pad, mrb_int count) {
+// The bytes of the first `count` characters of `pad` repeated over and over; ArgumentError when
+// that is more than a String can hold.
+mrb_int PaddingBytes(mrb_state* mrb, mrb_value pad, mrb_int count) {
   const char* text = RSTRING_PTR(pad);
-  const char* end = text + RSTRING_LEN(pad);
-  const char* p = text;
-  for (mrb_int i = 0; i < count; ++i) {
-    mrb_int length = Utf8CharLength(p, end);
-    mrb_str_cat(mrb, out, p, length);
-    p += length;
-    if (p == end) p = text;
+  mrb_int pad_chars = CharCount(pad);
+  mrb_int rest = Utf8ByteOffset(text, RSTRING_LEN(pad), count % pad_chars);
+  mrb_int bytes;
+  if (__builtin_mul_overflow(count / pad_chars, RSTRING_LEN(pad), &bytes) ||
+      __builtin_add_overflow(bytes, rest, &bytes)) {
+    mrb_raise(mrb, E_ARGUMENT_ERROR, "argument too big");
   }
+  return bytes;
+}
+
+// Appends the first `bytes` bytes of `pad` repeated over and over (as PaddingBytes counts them).
+void AppendPadding(mrb_state* mrb, mrb_value out, mrb_value pad, mrb_int bytes) {
+  for (; bytes >= RSTRING_LEN(pad); bytes -= RSTRING_LEN(pad)) mrb_str_cat_str(mrb, out, pad);
+  mrb_str_cat(mrb, out, RSTRING_PTR(pad), bytes);
 }
 
 // Pads to `width` characters, `left_halves` halves of the padding (0, 1 or 2) before the text.
@@ -86,11 +93,18 @@ mrb_value Justify(mrb_state* mrb, mrb_value self, int left_halves) {
   if (RSTRING_LEN(pad) == 0) mrb_raise(mrb, E_ARGUMENT_ERROR, "zero width padding");
   mrb_int missing = width - CharCount(self);
   if (missing <= 0) return mrb_str_dup(mrb, self);
-  mrb_int left = missing * left_halves / 2;
-  mrb_value out = mrb_str_new_capa(mrb, RSTRING_LEN(self) + missing);
-  AppendPadding(mrb, out, pad, left);
+  mrb_int left = left_halves == 2 ? missing : left_halves == 1 ? missing / 2 : 0;
+  mrb_int left_bytes = PaddingBytes(mrb, pad, left);
+  mrb_int right_bytes = PaddingBytes(mrb, pad, missing - left);
+  mrb_int total;
+  if (__builtin_add_overflow(left_bytes, right_bytes, &total) ||
+      __builtin_add_overflow(total, RSTRING_LEN(self) + 1, &total)) {  // + 1: the closing NUL
+    mrb_raise(mrb, E_ARGUMENT_ERROR, "argument too big");
+  }
+  mrb_value out = mrb_str_new_capa(mrb, total - 1);
+  AppendPadding(mrb, out, pad, left_bytes);
   mrb_str_cat_str(mrb, out, self);
-  AppendPadding(mrb, out, pad, missing - left);
+  AppendPadding(mrb, out, pad, right_bytes);
   return out;
 }
 
@@ -109,15 +123,18 @@ mrb_value String_ord(mrb_state* mrb, mrb_value self) {
 mrb_value Integer_chr(mrb_state* mrb, mrb_value self) {
   mrb_value encoding;
   mrb_get_args(mrb, "|o", &encoding);
-  mrb_int code = mrb_integer(self);
-  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    mrb_raisef(mrb, E_RANGE_ERROR, "%i out of char range", code);
-  }
   char bytes[4];
-  return mrb_str_new(mrb, bytes, Utf8Encode(static_cast<uint32_t>(code), bytes));
+  return mrb_str_new(mrb, bytes, EncodeCodePoint(mrb, mrb_integer(self), bytes));
 }
 
 }  // namespace
+
+int EncodeCodePoint(mrb_state* mrb, mrb_int code, char out[4]) {
+  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    mrb_raisef(mrb, E_RANGE_ERROR, "%i out of char range", code);
+  }
+  return Utf8Encode(static_cast<uint32_t>(code), out);
+}
 
 void RegisterStringUtf8(mrb_state* mrb) {
   RClass* string = mrb->string_class;
@@ -136,4 +153,7 @@ void RegisterStringUtf8(mrb_state* mrb) {
   RegisterStringIndex(mrb);
   RegisterStringTranslate(mrb);
   RegisterStringInspect(mrb);
+  RegisterStringSearch(mrb);
+  RegisterStringEnds(mrb);
+  RegisterStringAppend(mrb);
 }

@@ -58,6 +58,24 @@ mrb_int Utf8CharIndex(const char* text, mrb_int length, mrb_int offset) {
   return count;
 }
 
+// Only a well-formed sequence spans more than one byte, and none of them begins with a
+// continuation byte: so a character is inside a longer one exactly when a sequence that begins
+// up to three bytes before it is longer than that distance.
+bool Utf8IsCharBoundary(const char* text, mrb_int length, mrb_int offset) {
+  for (mrb_int back = 1; back <= 3 && back <= offset; ++back) {
+    if (Utf8CharLength(text + offset - back, text + length) > back) return false;
+  }
+  return true;
+}
+
+mrb_int Utf8PrevCharStart(const char* text, mrb_int offset) {
+  for (mrb_int back = 2; back <= 4 && back <= offset; ++back) {
+    const char* start = text + offset - back;
+    if (Utf8CharLength(start, text + offset) == back) return offset - back;
+  }
+  return offset - 1;
+}
+
 int32_t Utf8Decode(const char* p, const char* end) {
   mrb_int length = Utf8CharLength(p, end);
   auto lead = static_cast<unsigned char>(p[0]);

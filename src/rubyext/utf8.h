@@ -18,6 +18,13 @@ mrb_int Utf8ByteOffset(const char* text, mrb_int length, mrb_int index);
 // Characters that begin before byte `offset` of a text of `length` bytes.
 mrb_int Utf8CharIndex(const char* text, mrb_int length, mrb_int offset);
 
+// Whether byte `offset` (0..length) begins a character or is the end of the text, rather than
+// lying inside a character.
+bool Utf8IsCharBoundary(const char* text, mrb_int length, mrb_int offset);
+
+// Where the character that ends at byte `offset` (a boundary above 0) begins.
+mrb_int Utf8PrevCharStart(const char* text, mrb_int offset);
+
 // The code point of a well-formed character at p, or -1 when it is an invalid byte.
 int32_t Utf8Decode(const char* p, const char* end);
 
