@@ -43,12 +43,15 @@ void WriteUint32(FILE* file, uint32_t value) {
   std::fwrite(b, 1, 4, file);
 }
 
+constexpr char kArchiveNotWritten[] = "ファイル\"%s\"を作成できませんでした。\n";
+constexpr char kMemberNotRead[] = "ファイル\"%s\"を読み込めませんでした。";
+
 // Ends the build: the unfinished file goes, so no partial archive is ever left.
 [[noreturn]] void AbandonArchive(FILE* file, const std::string& tempPath, const char* format,
                                  const char* name) {
-  std::fclose(file);
+  if (file != nullptr) std::fclose(file);
   DeleteFileA(tempPath.c_str());
-  FatalError(format, name);
+  FatalError(format, FileNameForMessage(name).text);
 }
 
 // Copies exactly `size` bytes of the member; anything else means it changed since listing.
@@ -122,8 +125,7 @@ void CollectArchiveFiles(const std::string& prefix) {
 void WriteArchive(const char* archivePath) {
   std::string tempPath = TemporaryPath(archivePath);
   FILE* archive = FileOpen(tempPath.c_str(), "wb");
-  if (archive == nullptr)
-    FatalError("ファイル\"%s\"を作成できませんでした。\n", FileNameForMessage(archivePath).text);
+  if (archive == nullptr) FatalError(kArchiveNotWritten, FileNameForMessage(archivePath).text);
 
   uint32_t dataOffset = 4 + 1;
   for (const auto& [name, size] : gArchiveBuildList) {
@@ -140,14 +142,14 @@ void WriteArchive(const char* archivePath) {
 
   for (const auto& [name, size] : gArchiveBuildList) {
     std::printf("ファイル\"%s\"を処理します。\n", FileNameForMessage(name.c_str()).text);
-    if (!CopyMember(archive, name, size)) {
-      AbandonArchive(archive, tempPath, "ファイル\"%s\"を読み込めませんでした。", name.c_str());
-    }
+    bool copied = CopyMember(archive, name, size);
+    // A full disk stops the copy too: that is the archive's failure, not the member's.
+    if (std::ferror(archive)) AbandonArchive(archive, tempPath, kArchiveNotWritten, archivePath);
+    if (!copied) AbandonArchive(archive, tempPath, kMemberNotRead, name.c_str());
   }
   bool written = std::ferror(archive) == 0;
   written = std::fclose(archive) == 0 && written;
   if (!written || !MoveFileExA(tempPath.c_str(), archivePath, MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(tempPath.c_str());
-    FatalError("ファイル\"%s\"を作成できませんでした。\n", FileNameForMessage(archivePath).text);
+    AbandonArchive(nullptr, tempPath, kArchiveNotWritten, archivePath);
   }
 }

@@ -14,10 +14,4 @@ void LoadDatabase();
 // reported on standard error and in a box.
 void SaveDatabase();
 
-// The file-level halves, for a given path. Reading returns false when the file exists but
-// cannot be read, so that nothing overwrites data that could not be seen. Writing returns
-// false when the pairs did not reach the file.
-bool ReadDatabaseFile(const char* path, std::unordered_map<std::string, std::string>& pairs);
-bool WriteDatabaseFile(const char* path, const std::unordered_map<std::string, std::string>& pairs);
-
 void RegisterDatabaseModule(mrb_state* mrb);

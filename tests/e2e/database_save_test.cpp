@@ -1,13 +1,20 @@
-// Saving the database where no file can be made beside it: the file itself takes the save,
-// and a save that reaches no file is reported, never dropped in silence.
+// Saving the database where the save cannot go the usual way: a folder that takes no new
+// file gets the save in the file itself, and a save that cannot be made, a full disk above
+// all, is reported and leaves the old file exactly as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "support/game_folder.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -24,14 +31,69 @@ GameRun SaveFrom(const GameFolder& game, bool empty) {
   return game.Run();
 }
 
+std::string UnsavedText(const std::string& path) {
+  return "データベースファイル\"" + path + "\"に保存できませんでした。";
+}
+
+void ExpectReportedOnce(const GameRun& run, const std::string& path) {
+  ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
+  EXPECT_EQ(run.boxes[0]["text"], UnsavedText(path));
+  EXPECT_EQ(run.boxes[0]["icon"], "error");
+  EXPECT_NE(run.errors.find(UnsavedText(path) + "\n"), std::string::npos) << run.errors;
+}
+
+// Makes a folder refuse new files and removals while the files in it stay writable: by its
+// permission bits, or, for the superuser, whom those do not stop, by the immutable attribute.
+class FolderThatTakesNoNewFile {
+ public:
+  explicit FolderThatTakesNoNewFile(const std::string& folder) : folder_(folder) {
+    if (geteuid() != 0) {
+      if (chmod(folder_.c_str(), 0555) != 0) unavailable_ = std::strerror(errno);
+      return;
+    }
+    if (!SetImmutable(true)) {
+      unavailable_ =
+          std::string("the immutable attribute cannot be set here (") + std::strerror(errno) + ")";
+    }
+  }
+  ~FolderThatTakesNoNewFile() {
+    if (!unavailable_.empty()) return;
+    if (geteuid() != 0) {
+      chmod(folder_.c_str(), 0755);
+    } else {
+      SetImmutable(false);
+    }
+  }
+  const std::string& Unavailable() const { return unavailable_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    int error = errno;
+    close(fd);
+    errno = error;
+    return set;
+  }
+
+  std::string folder_;
+  std::string unavailable_;
+};
+
 TEST(DatabaseSave, AFolderThatTakesNoNewFileStillGetsTheSave) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop the superuser";
   for (bool empty : {false, true}) {
     GameFolder game;
     game.Write("Halvrin.database", kOld);
-    ASSERT_EQ(chmod(game.Path().c_str(), 0555), 0);
-    GameRun run = SaveFrom(game, empty);
-    chmod(game.Path().c_str(), 0755);
+    GameRun run;
+    {
+      FolderThatTakesNoNewFile folder(game.Path());
+      if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+      run = SaveFrom(game, empty);
+    }
     EXPECT_EQ(run.status, 0) << empty;
     EXPECT_TRUE(run.boxes.empty()) << empty;
     // An empty database that cannot be removed is left as one that holds nothing.
@@ -55,13 +117,80 @@ TEST(DatabaseSave, ASaveThatReachesNoFileIsReported) {
   fs::create_directories(game.PathOf("Halvrin.database.part"));
   fs::create_symlink("missing/Halvrin.database", game.PathOf("Halvrin.database"));
   GameRun run = SaveFrom(game, false);
-  const std::string text =
-      "データベースファイル\"" + game.PathOf("Halvrin.database") + "\"に保存できませんでした。";
   EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(run.boxes.size(), 1u);
-  EXPECT_EQ(run.boxes[0]["text"], text);
-  EXPECT_EQ(run.boxes[0]["icon"], "error");
-  EXPECT_NE(run.errors.find(text + "\n"), std::string::npos) << run.errors;
+  ExpectReportedOnce(run, game.PathOf("Halvrin.database"));
+}
+
+// A hundred pairs, as the database file holds them.
+std::string HundredPairs() {
+  auto le32 = [](size_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) {
+    std::string key = "key" + std::to_string(i), value = "old value " + std::to_string(i);
+    bytes += le32(key.size()) + key + le32(value.size()) + value;
+  }
+  return bytes + kEmpty;
+}
+
+// The game of `outer` copied onto a small file system of its own, whose free inodes or free
+// space the test then takes away; the logs stay in `outer`, where there is room.
+struct GameOnSmallDisk {
+  explicit GameOnSmallDisk(const GameFolder& outer)
+      : disk(outer.PathOf("small"),
+             "size=" + std::to_string(fs::file_size(outer.PathOf("halvrin")) + (512 << 10)) +
+                 ",nr_inodes=64") {
+    if (!disk.Unavailable().empty()) return;
+    fs::copy_file(outer.PathOf("halvrin"), outer.PathOf("small/halvrin"));
+    fs::permissions(outer.PathOf("small/halvrin"), fs::perms::owner_all);
+    // The new pairs are far bigger than the free space the test leaves.
+    outer.Write("small/data/root.rb", "Database.set('big', 'x' * 200_000)\n");
+    outer.Write("small/Halvrin.database", HundredPairs());
+  }
+  SmallFileSystem disk;
+};
+
+TEST(DatabaseSave, OnAFullDiskTheOldFileIsKeptAndTheFailureShown) {
+  enum class Full { kNoInode, kNoSpace };
+  struct Case {
+    const char* name;
+    Full full;
+  } cases[] = {
+      {"no free inode", Full::kNoInode},
+      {"inodes but less space than the new pairs", Full::kNoSpace},
+  };
+  for (const Case& c : cases) {
+    GameFolder game;
+    GameOnSmallDisk small(game);
+    if (!small.disk.Unavailable().empty()) GTEST_SKIP() << small.disk.Unavailable();
+    ASSERT_TRUE(c.full == Full::kNoInode ? small.disk.UseUpInodes()
+                                         : small.disk.UseUpSpace(16 << 10))
+        << c.name;
+    RunOptions options;
+    options.subfolder = "small";
+    GameRun run = game.Run(options);
+    EXPECT_EQ(run.status, 0) << c.name;
+    ExpectReportedOnce(run, game.PathOf("small/Halvrin.database"));
+    EXPECT_TRUE(game.Read("small/Halvrin.database") == HundredPairs()) << c.name;
+    EXPECT_FALSE(game.Exists("small/Halvrin.database.part")) << c.name;
+  }
+}
+
+TEST(DatabaseSave, OnAFullDiskAFolderThatTakesNoNewFileKeepsItsFileToo) {
+  GameFolder game;
+  GameOnSmallDisk small(game);
+  if (!small.disk.Unavailable().empty()) GTEST_SKIP() << small.disk.Unavailable();
+  ASSERT_TRUE(small.disk.UseUpSpace(16 << 10));
+  FolderThatTakesNoNewFile folder(game.PathOf("small"));
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  RunOptions options;
+  options.subfolder = "small";
+  GameRun run = game.Run(options);
+  EXPECT_EQ(run.status, 0);
+  ExpectReportedOnce(run, game.PathOf("small/Halvrin.database"));
+  EXPECT_TRUE(game.Read("small/Halvrin.database") == HundredPairs());
 }
 
 }  // namespace

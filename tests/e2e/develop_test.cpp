@@ -9,6 +9,7 @@
 #include "support/game_folder.h"
 #include "support/image_files.h"
 #include "support/kvf_files.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST(DevelopModule, ABuildNeverTakesInItsOwnArchiveOrWhatAKilledBuildLeft) {
     EXPECT_EQ(ArchiveMembers(game.Read("src/out.rvk")), kOnlyA) << archive;
     EXPECT_FALSE(game.Exists("src/out.rvk.part")) << archive;
   }
+}
+
+TEST(DevelopModule, AnArchiveThatDoesNotFitOnTheDiskIsNamedAndTheOldOneKept) {
+  GameFolder game;
+  SmallFileSystem disk(game.PathOf("small"), "size=64k");
+  if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
+  const std::string old = Archive({{"old.txt", "old"}});
+  game.Write("small/out.rvk", old);
+  game.Write("src/m1.bin", std::string(10, '1'));
+  game.Write("src/m2.bin", std::string(200 << 10, '2'));
+  game.Write("data/root.rb", "Develop.rvk('../small/out.rvk', 'src')\n");
+  GameRun run = game.Run();
+  EXPECT_EQ(run.status, 255);
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0]["text"], "ファイル\"../small/out.rvk\"を作成できませんでした。\n");
+  EXPECT_EQ(game.Read("small/out.rvk"), old);
+  EXPECT_FALSE(game.Exists("small/out.rvk.part"));
 }
 
 TEST(DevelopModule, JpegMovieCopiesTheFilesInByteOrder) {

@@ -217,6 +217,22 @@ TEST(ArchiveBuilderDeathTest, AWorkingFolderThatIsGoneEndsTheBuildClearly) {
   EXPECT_FALSE(dir.Exists("out.rvk"));
 }
 
+TEST(ArchiveBuilderDeathTest, AMemberGoneSinceTheListingIsNamedAndTheOldArchiveKept) {
+  TempDir dir;
+  dir.Write("out.rvk", "old");
+  EXPECT_EXIT(
+      {
+        BecomeFatalErrorChild();
+        std::filesystem::current_path(dir.Path());
+        gArchiveBuildList.clear();
+        gArchiveBuildList["消えた.bin"] = 5;
+        WriteArchive("out.rvk");
+      },
+      ::testing::ExitedWithCode(255), "ファイル.\"消えた\\.bin.\"を読み込めませんでした。");
+  EXPECT_EQ(dir.Read("out.rvk"), "old");
+  EXPECT_FALSE(dir.Exists("out.rvk.part"));
+}
+
 TEST_F(ResolveTest, BuilderOfAnEmptyFolderWritesFiveBytes) {
   std::filesystem::create_directories(dir_.Path() + "/empty");
   BuildArchive("../e.rvk", "empty");

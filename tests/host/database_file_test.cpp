@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/database.h"
+#include "services/database_file.h"
 #include "support/temp_dir.h"
 
 namespace {

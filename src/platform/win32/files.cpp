@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -52,6 +54,7 @@ int OpenRegularFile(const std::string& path, int flags) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -150,6 +153,18 @@ FILE* FileOpen(const char* path, const char* mode) {
 bool FileSeek(FILE* file, uint64_t offset) {
   return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
+
+bool FileReserve(FILE* file, uint64_t length) {
+  if (length == 0) return true;
+  return std::fflush(file) == 0 &&
+         posix_fallocate(fileno(file), 0, static_cast<off_t>(length)) == 0;
+}
+
+bool FileSetLength(FILE* file, uint64_t length) {
+  return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(length)) == 0;
+}
+
+bool FileFlushToDisk(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 bool PathExists(const char* path) { return Exists(NativePath(path)); }
 

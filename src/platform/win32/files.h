@@ -13,10 +13,20 @@
 std::string NativePath(const char* path);
 
 // fopen on the native path, close-on-exec, of regular files only: anything else (a folder,
-// a FIFO, a device) cannot be opened, and the open never waits.
+// a FIFO, a device) cannot be opened, and the open never waits. When it fails, errno tells
+// why, as fopen's does; something other than a regular file gives EISDIR for a folder and
+// EACCES for the rest.
 FILE* FileOpen(const char* path, const char* mode);
 // Positions the stream at an absolute 64-bit offset; true on success.
 bool FileSeek(FILE* file, uint64_t offset);
+// Takes the disk space for the file's first `length` bytes, so that writing them cannot meet
+// a full disk; the contents stay as they are. False when the space could not be had.
+bool FileReserve(FILE* file, uint64_t length);
+// Cuts or extends the file to exactly `length` bytes; true on success.
+bool FileSetLength(FILE* file, uint64_t length);
+// Sends everything written so far to the disk and waits until it is there; false when any of
+// it could not be written.
+bool FileFlushToDisk(FILE* file);
 // Something (a file or a folder) exists at the path.
 bool PathExists(const char* path);
 // Length of a regular file; -1 when it is no readable regular file.
