@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "fuzz_input.h"
-#include "services/database.h"
+#include "services/database_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string input = PrivatePath("input.database");

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "services/database.h"
+#include "services/database_file.h"
 #include "support/image_files.h"
 #include "support/kvf_files.h"
 #include "support/ogg_writer.h"
