@@ -13,16 +13,54 @@
 #include <cstdio>
 #include <cstring>
 
+#include "rubyext/utf8.h"
+
 namespace {
 
+// What is wrong with the byte sequence at p, which does not begin a well-formed UTF-8 character.
+const char* Utf8Fault(const unsigned char* p, const unsigned char* end) {
+  unsigned char lead = p[0];
+  if (lead >= 0x80 && lead <= 0xBF) return "a continuation byte without a lead byte";
+  if (lead == 0xC0 || lead == 0xC1) return "an overlong encoding";
+  if (lead >= 0xF5 && lead <= 0xF7) return "a code point beyond U+10FFFF";
+  if (lead >= 0xF8) return "a byte that never occurs in UTF-8";
+  unsigned char second = end - p > 1 ? p[1] : 0;
+  if ((second & 0xC0) == 0x80) {
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xF0 && second < 0x90)) {
+      return "an overlong encoding";
+    }
+    if (lead == 0xED && second >= 0xA0) return "a surrogate half";
+    if (lead == 0xF4 && second >= 0x90) return "a code point beyond U+10FFFF";
+  }
+  return "a truncated character";
+}
+
+// JSON text is UTF-8, so a string that is not (Shift-JIS bytes, binary data) is refused rather
+// than written into text that no parser reads back.
+void CheckUtf8(mrb_state* mrb, mrb_value text) {
+  const char* bytes = RSTRING_PTR(text);
+  const char* end = bytes + RSTRING_LEN(text);
+  for (const char* p = bytes; p < end;) {
+    mrb_int length = Utf8CharLength(p, end);
+    if (length == 1 && static_cast<unsigned char>(*p) >= 0x80) {
+      mrb_raisef(mrb, E_RUNTIME_ERROR, "JSON generate error: string is not UTF-8 (%s at byte %i)",
+                 Utf8Fault(reinterpret_cast<const unsigned char*>(p),
+                           reinterpret_cast<const unsigned char*>(end)),
+                 static_cast<mrb_int>(p - bytes));
+    }
+    p += length;
+  }
+}
+
 void AppendQuoted(mrb_state* mrb, mrb_value out, mrb_value text) {
+  CheckUtf8(mrb, text);
   const char* bytes = RSTRING_PTR(text);
   mrb_int length = RSTRING_LEN(text);
   mrb_str_cat_lit(mrb, out, "\"");
   mrb_int run_start = 0;
   for (mrb_int i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;  // UTF-8 and all else pass through
+    if (c >= 0x20 && c != '"' && c != '\\') continue;  // UTF-8 passes through
     char escape[8];
     switch (c) {
       case '"':
@@ -84,7 +122,16 @@ void AppendFloat(mrb_state* mrb, mrb_value out, mrb_float value) {
 
 void AppendValue(mrb_state* mrb, mrb_value out, mrb_value value, int depth);
 
+// The same limit as the parser's: an array or object inside kMaxJsonDepth others is refused.
+void CheckNesting(mrb_state* mrb, int depth) {
+  if (depth >= kMaxJsonDepth) {
+    mrb_raisef(mrb, E_RUNTIME_ERROR, "JSON generate error: nesting deeper than %d levels",
+               kMaxJsonDepth);
+  }
+}
+
 void AppendArray(mrb_state* mrb, mrb_value out, mrb_value array, int depth) {
+  CheckNesting(mrb, depth);
   mrb_str_cat_lit(mrb, out, "[");
   int arena = mrb_gc_arena_save(mrb);
   for (mrb_int i = 0; i < RARRAY_LEN(array); ++i) {
@@ -96,6 +143,7 @@ void AppendArray(mrb_state* mrb, mrb_value out, mrb_value array, int depth) {
 }
 
 void AppendHash(mrb_state* mrb, mrb_value out, mrb_value hash, int depth) {
+  CheckNesting(mrb, depth);
   mrb_value keys = mrb_hash_keys(mrb, hash);
   mrb_str_cat_lit(mrb, out, "{");
   int arena = mrb_gc_arena_save(mrb);
@@ -110,11 +158,8 @@ void AppendHash(mrb_state* mrb, mrb_value out, mrb_value hash, int depth) {
   mrb_str_cat_lit(mrb, out, "}");
 }
 
+// `depth` counts the arrays and objects around the value.
 void AppendValue(mrb_state* mrb, mrb_value out, mrb_value value, int depth) {
-  if (depth > kMaxJsonDepth) {
-    mrb_raisef(mrb, E_RUNTIME_ERROR, "JSON generate error: nesting deeper than %d levels",
-               kMaxJsonDepth);
-  }
   if (mrb_nil_p(value)) {
     mrb_str_cat_lit(mrb, out, "null");
   } else if (mrb_true_p(value)) {

@@ -8,6 +8,7 @@
 #include <mruby/hash.h>
 #include <mruby/string.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class DocumentBuilder {
  public:
   Document root;
   std::string error;
+  std::size_t error_offset = 0;  // of the byte at which the parse failed
 
   bool null() { return Add(nullptr); }
   bool boolean(bool value) { return Add(value); }
@@ -39,7 +41,9 @@ class DocumentBuilder {
   bool end_object() { return Close(); }
   bool start_array(std::size_t) { return Open(Document::array()); }
   bool end_array() { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& ex) {
+    error_offset = position > 0 ? position - 1 : 0;
     // The library's message names the line, column and what was found there.
     std::string message = ex.what();
     auto tag_end = message.find("] ");
@@ -145,9 +149,30 @@ bool ParseDocument(ParseJob& job) {
   }
 }
 
+// The library ends its input at a NUL byte (as it would a C string), which would accept the
+// text before it. A NUL is never JSON text, so the first one is an error of its own, unless the
+// text was already wrong before it.
+bool RefuseNul(ParseJob& job, bool parsed) {
+  const auto* nul = static_cast<const char*>(std::memchr(job.text, '\0', job.length));
+  if (nul == nullptr) return parsed;
+  std::size_t offset = nul - job.text;
+  if (!parsed && job.builder.error_offset < offset) return false;
+  const char* line_start = job.text;
+  int line = 1;
+  for (const char* p = job.text; p < nul; ++p) {
+    if (*p == '\n') {
+      ++line;
+      line_start = p + 1;
+    }
+  }
+  job.builder.error = "parse error at line " + std::to_string(line) + ", column " +
+                      std::to_string(nul - line_start + 1) + ": NUL byte (U+0000) in the text";
+  return false;
+}
+
 mrb_value ParseAndConvert(mrb_state* mrb, void* userdata) {
   auto& job = *static_cast<ParseJob*>(userdata);
-  if (!ParseDocument(job)) {
+  if (!RefuseNul(job, ParseDocument(job))) {
     mrb_raisef(mrb, E_RUNTIME_ERROR, "JSON parse error: %s", job.builder.error.c_str());
   }
   return ToRuby(mrb, job.builder.root);

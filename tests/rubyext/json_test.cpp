@@ -57,6 +57,38 @@ TEST(JsonParse, BadTextRaisesWithThePosition) {
   EXPECT_EQ(RubyInspect("JSON.parse(5)"), "TypeError: Integer cannot be converted to String");
 }
 
+TEST(JsonParse, RefusesANulByteAnywhere) {
+  const char* kNul = "RuntimeError: JSON parse error: parse error at line ";
+  ExpectRubyResults({
+      {R"(JSON.parse("[1]\0junk"))",
+       "RuntimeError: JSON parse error: parse error at line 1, column "
+       "4: NUL byte (U+0000) in the text"},
+      {R"(JSON.parse("1\0"))",
+       "RuntimeError: JSON parse error: parse error at line 1, column 2: "
+       "NUL byte (U+0000) in the text"},
+      {R"(JSON.parse("\0"))",
+       "RuntimeError: JSON parse error: parse error at line 1, column 1: "
+       "NUL byte (U+0000) in the text"},
+      {R"(JSON.parse("{\"a\":\n [true,\0]}"))",
+       "RuntimeError: JSON parse error: parse error at "
+       "line 2, column 8: NUL byte (U+0000) in the text"},
+      // A raw NUL inside a string, or text already wrong before the NUL, reads as before.
+      {R"(JSON.parse("[\"a\0\"]"))",
+       "RuntimeError: JSON parse error: parse error at line 1, "
+       "column 4: NUL byte (U+0000) in the text"},
+      {R"(JSON.parse("[1,]\0"))",
+       "RuntimeError: JSON parse error: parse error at line 1, column 4: "
+       "syntax error while parsing value - unexpected ']'; expected "
+       "'[', '{', or a literal"},
+      // The escaped form is a string's NUL character.
+      {R"(JSON.parse('["\\u0000"]')[0].bytes)", "[0]"},
+  });
+  for (const char* text :
+       {R"([1] \0)", R"(\"s\"\0)", R"(null\0null)", R"({}\0)", R"([\0])", R"(tr\0ue)"}) {
+    EXPECT_EQ(RubyInspect(std::string("JSON.parse(\"") + text + "\")").rfind(kNul, 0), 0u) << text;
+  }
+}
+
 TEST(JsonParse, RefusesNestingDeeperThanTheLimit) {
   ExpectRubyResults({
       {"a = JSON.parse('[' * 512 + ']' * 512); n = 0; (a = a[0]; n += 1) while a; n", "512"},
@@ -101,7 +133,105 @@ TEST(JsonGenerate, RefusesCyclesAndDeepNesting) {
       {"h = {}; h[:h] = h; JSON.generate(h)",
        "RuntimeError: JSON generate error: nesting deeper than 512 levels"},
       {"a = 0; 512.times { a = [a] }; JSON.generate(a).size", "1025"},
+      {"a = 0; 513.times { a = [a] }; JSON.generate(a)",
+       "RuntimeError: JSON generate error: nesting deeper than 512 levels"},
+      {"h = 0; 512.times { h = {'k' => h} }; JSON.generate(h).size", "3073"},
+      {"h = 0; 513.times { h = {'k' => h} }; JSON.generate(h)",
+       "RuntimeError: JSON generate error: nesting deeper than 512 levels"},
+      {"h = 0; 511.times { h = [{'k' => h}] }; JSON.generate(h)",
+       "RuntimeError: JSON generate error: nesting deeper than 512 levels"},
   });
+}
+
+// The deepest text one side accepts, the other accepts too.
+TEST(JsonGenerate, NestingLimitIsTheParsersLimit) {
+  ExpectRubyResults({
+      {"a = []; 511.times { a = [a] }; t = JSON.generate(a); JSON.generate(JSON.parse(t)) == t",
+       "true"},
+      {"h = {}; 511.times { h = {'k' => h} }; t = JSON.generate(h); "
+       "JSON.generate(JSON.parse(t)) == t",
+       "true"},
+  });
+}
+
+TEST(JsonGenerate, RefusesStringsThatAreNotUtf8) {
+  const char* kError = "RuntimeError: JSON generate error: string is not UTF-8 ";
+  struct {
+    const char* string;
+    const char* fault;
+  } const kCases[] = {
+      {R"("a\xFFb")", "(a byte that never occurs in UTF-8 at byte 1)"},
+      {R"("\xF8\x88\x80\x80\x80")", "(a byte that never occurs in UTF-8 at byte 0)"},
+      {R"("\x80")", "(a continuation byte without a lead byte at byte 0)"},
+      {R"("\u3042\xBF")", "(a continuation byte without a lead byte at byte 3)"},
+      {R"("ab\xE3\x81")", "(a truncated character at byte 2)"},
+      {R"("\xE3\x81z")", "(a truncated character at byte 0)"},
+      {R"("\xF0\x9F\x98")", "(a truncated character at byte 0)"},
+      {R"("\xC3")", "(a truncated character at byte 0)"},
+      {R"("\xC0\xAF")", "(an overlong encoding at byte 0)"},
+      {R"("\xC1\xBF")", "(an overlong encoding at byte 0)"},
+      {R"("\xE0\x80\xAF")", "(an overlong encoding at byte 0)"},
+      {R"("\xF0\x8F\xBF\xBF")", "(an overlong encoding at byte 0)"},
+      {R"("\xED\xA0\x80")", "(a surrogate half at byte 0)"},
+      {R"("x\xED\xBF\xBF")", "(a surrogate half at byte 1)"},
+      {R"("\xF4\x90\x80\x80")", "(a code point beyond U+10FFFF at byte 0)"},
+      {R"("\xF5\x80\x80\x80")", "(a code point beyond U+10FFFF at byte 0)"},
+      {R"("\x82\xD9\x82\xB5")",
+       "(a continuation byte without a lead byte at byte 0)"},  // Shift-JIS
+  };
+  for (const auto& c : kCases) {
+    std::string expected = std::string(kError) + c.fault;
+    for (const char* form : {"JSON.generate([%s])", "JSON.generate({%s => 1})",
+                             "JSON.generate({'k' => [%s]})", "JSON.stringify(%s)"}) {
+      std::string script = form;
+      script.replace(script.find("%s"), 2, c.string);
+      EXPECT_EQ(RubyInspect(script), expected) << script;
+    }
+  }
+  // Nothing is refused that is UTF-8: the limits of each sequence length.
+  ExpectRubyResults({
+      {R"(s = "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"; )"
+       R"(JSON.parse(JSON.generate([s]))[0] == s)",
+       "true"},
+      {R"(s = "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"; JSON.parse(JSON.generate({s => s})) == {s => s})",
+       "true"},
+      {R"(JSON.generate([:"\u3042", 1.5]) == "[\"\u3042\",1.5]")", "true"},
+  });
+}
+
+TEST(JsonRoundTrip, ParseGivesBackWhatGenerateWrote) {
+  const char* kValues[] = {
+      "nil",
+      "true",
+      "false",
+      "0",
+      "-17",
+      "4611686018427387903",
+      "-4611686018427387904",
+      "0.1",
+      "-2.5e-05",
+      "1.0e+300",
+      "1.0 / 3",
+      "123456.789",
+      "-0.0",
+      R"("")",
+      R"("plain")",
+      R"("\u307B\u3057 \u{1F600} \u00E9")",
+      R"("q\"b\\s/\b\f\n\r\t\x01\x1F\x7F\u0000end")",
+      "[]",
+      "{}",
+      "[1, [2, [3, []]], {}]",
+      R"({"stage" => 3, "items" => ["\u5263", "\u76FE"], "time" => 12.5, "flags" => {}})",
+      R"({"z" => 1, "a" => [nil, true], "" => {"\u3042" => "\u3044"}})",
+      R"([{"a" => [{"b" => {"c" => [[], {}]}}]}, "x", -1.0e-10])",
+  };
+  for (const char* value : kValues) {
+    std::string script =
+        std::string("x = ") + value + "; y = JSON.parse(JSON.generate(x)); [y == x, y.class]";
+    std::string expected =
+        std::string("[true, ") + RubyInspect(std::string("(") + value + ").class") + "]";
+    EXPECT_EQ(RubyInspect(script), expected) << value;
+  }
 }
 
 TEST(JsonGenerate, PropagatesErrorsOfToS) {
