@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         -> { text.sub(re, '\k<n>') },
         -> { text.gsub(re) { |s| $~.captures.compact.join + s.reverse } },
         -> { text.scan(re) },
+        -> { [Regexp.new("#{re}|x") =~ text, /a(?:#{re})/mix =~ text, Regexp.new(re.to_s).match?(text)] },
         -> { text.split(re) },
         -> { text.split(re, -1) },
         -> { [text.index(re), text[re], text.start_with?(re), re.match(text, 1), re.source, re.inspect] },

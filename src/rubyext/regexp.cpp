@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "rubyext/regexp_inline_options.h"
 #include "rubyext/utf8.h"
 
 namespace {
@@ -42,6 +43,32 @@ RegexpRecord* GetRegexp(mrb_state* mrb, mrb_value self) {
   return record;
 }
 
+// The JIT's stack for every search of a thread: it grows as a search needs, up to a size that
+// a repetition over a few hundred thousand characters fits in. A search that needs more runs
+// again in the interpreter. The match limit (PCRE2's default) holds for both.
+class MatchResources {
+ public:
+  MatchResources()
+      : context_(pcre2_match_context_create(nullptr)),
+        stack_(pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr)) {
+    if (context_ != nullptr && stack_ != nullptr) pcre2_jit_stack_assign(context_, nullptr, stack_);
+  }
+  ~MatchResources() {
+    pcre2_match_context_free(context_);
+    pcre2_jit_stack_free(stack_);
+  }
+  MatchResources(const MatchResources&) = delete;
+  MatchResources& operator=(const MatchResources&) = delete;
+
+  pcre2_match_context* context() const { return context_; }
+
+ private:
+  pcre2_match_context* context_;
+  pcre2_jit_stack* stack_;
+};
+
+thread_local MatchResources gMatchResources;
+
 mrb_sym SourceName(mrb_state* mrb) { return mrb_intern_lit(mrb, "source"); }
 
 mrb_value GetSource(mrb_state* mrb, mrb_value self) {
@@ -60,11 +87,15 @@ uint32_t CompileFlags(mrb_int options) {
 
 // Compiles `source` into self, replacing what self held before.
 void CompileInto(mrb_state* mrb, mrb_value self, mrb_value source, mrb_int options) {
+  mrb_value pattern = mrb_str_new(mrb, RSTRING_PTR(source), RSTRING_LEN(source));
+  RubyInlineOptionsToPcre(RSTRING_PTR(pattern), RSTRING_LEN(pattern), options & kExtended);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(source)), RSTRING_LEN(source),
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(pattern)), RSTRING_LEN(pattern),
                     CompileFlags(options), &error, &error_offset, nullptr);
+  // Where the JIT refuses a pattern (or is not there), the interpreter matches it.
+  if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   if (code == nullptr) {
     char message[256];
     pcre2_get_error_message(error, reinterpret_cast<PCRE2_UCHAR*>(message), sizeof message);
@@ -323,8 +354,14 @@ mrb_value RegexpSearch(mrb_state* mrb, mrb_value regexp, mrb_value string, mrb_i
   RegexpRecord* record = GetRegexp(mrb, regexp);
   mrb_int length = RSTRING_LEN(string);
   if (start < 0 || start > length) return mrb_nil_value();
-  int result = pcre2_match(record->code, reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(string)), length,
-                           start, anchored ? PCRE2_ANCHORED : 0, record->match, nullptr);
+  auto subject = reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(string));
+  uint32_t options = anchored ? PCRE2_ANCHORED : 0;
+  pcre2_match_context* context = gMatchResources.context();
+  int result = pcre2_match(record->code, subject, length, start, options, record->match, context);
+  if (result == PCRE2_ERROR_JIT_STACKLIMIT) {
+    result = pcre2_match(record->code, subject, length, start, options | PCRE2_NO_JIT,
+                         record->match, context);
+  }
   if (result == PCRE2_ERROR_NOMATCH) return mrb_nil_value();
   if (result < 0) {
     char message[256];

@@ -155,10 +155,8 @@ mrb_value String_start_with_p(mrb_state* mrb, mrb_value self) {
   for (mrb_int i = 0; i < count; ++i) {
     if (IsRegexp(mrb, prefixes[i])) {
       mrb_value match = RegexpSearch(mrb, prefixes[i], self, 0, true);
-      if (!mrb_nil_p(match)) {
-        SetLastMatch(mrb, match);
-        return mrb_true_value();
-      }
+      SetLastMatch(mrb, match);  // a failed attempt clears $~
+      if (!mrb_nil_p(match)) return mrb_true_value();
       continue;
     }
     mrb_value prefix = mrb_ensure_string_type(mrb, prefixes[i]);

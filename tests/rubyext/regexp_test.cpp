@@ -1,4 +1,8 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
+#include <pcre2.h>
+
+#include <string>
 
 #include "ruby_eval.h"
 
@@ -81,6 +85,92 @@ TEST(Regexp, OptionsChangeMatching) {
       {"/\\xE3\\x81\\x82/ =~ \"x\u3042\"", "1"},
       {"Regexp.new('(*UTF)a')",
        "RegexpError: using UTF is disabled by the application at offset 6: /(*UTF)a/"},
+  });
+}
+
+// Ruby's letters in option groups written in a pattern: m lets a dot match a newline, ^ and $
+// stay line anchors; the same letters elsewhere (a class, an escape, a quote, a comment) are
+// left as they are.
+TEST(Regexp, InlineOptionGroupsReadRubysLetters) {
+  ExpectRubyResults({
+      {"/(?m)a.c/ =~ \"a\\nc\"", "0"},
+      {"/x|(?m:a.c)/ =~ \"a\\nc\"", "0"},
+      {"/(?i-m:b.c)/m =~ \"B\\nc\"", "nil"},
+      {"/(?i-m:b.c)/m =~ 'B-c'", "0"},
+      {"/(?mix) a . c/ =~ \"A\\nC\"", "0"},
+      {"/(?m)^b$/ =~ \"a\\nb\\nc\"", "2"},
+      {"/^b(?-m)$/ =~ \"b\\nc\"", "0"},
+      {"/(?m)a(?-m).c/ =~ \"a\\nc\"", "nil"},
+      {"/[(?m)]x/ =~ 'mx'", "0"},
+      {"/[]a(?m)]x/ =~ 'mx'", "0"},
+      {"/[[:alpha:](?m)]x/ =~ 'mx'", "0"},
+      {"/\\\\(?m)./ =~ \"\\\\\\n\"", "0"},
+      {"/\\Q(?m)\\E./ =~ \"(?m)\\n\"", "nil"},
+      {"/a # (?m)\n . c/x =~ \"a\\nc\"", "nil"},
+      {"/(?x) a # (?m)\n . c/ =~ 'abc'", "0"},
+      {"/(?x: a # (?m)\n)(?m).c/ =~ \"a\\nc\"", "0"},
+      {"/a(?#(?m).c/ =~ \"a\\nc\"", "nil"},
+      {"/(?<m>a)(?m)./.match(\"a\\n\")[:m]", R"("a")"},
+      {"Regexp.new('(?m)a.c').source", R"("(?m)a.c")"},
+      {"Regexp.new('(?m)(')", "RegexpError: missing closing parenthesis at offset 5: /(?m)(/"},
+  });
+}
+
+TEST(Regexp, EmbeddedRegexpMatchesAsOnItsOwn) {
+  ExpectRubyResults({
+      {"/a\\n#{/^b/}/ =~ \"a\\nb\"", "0"},
+      {"Regexp.new(\"#{/b$/}\\nc\") =~ \"ab\\nc\"", "1"},
+      {"Regexp.new(\"x#{Regexp.new('a.c', Regexp::MULTILINE)}\") =~ \"xa\\nc\"", "0"},
+      // to_s is still what Ruby prints.
+      {"[/^b/.to_s, Regexp.new('a.c', Regexp::MULTILINE).to_s]",
+       R"~(["(?-mix:^b)", "(?m-ix:a.c)"])~"},
+  });
+  // Each pattern on its own, and embedded by to_s, by interpolation in a literal with other
+  // options, and by interpolation in Regexp.new, gives the same position.
+  struct {
+    const char* regexp;
+    const char* subject;
+    const char* position;
+  } const kCases[] = {
+      {"/^b/", R"("a\nb")", "2"},
+      {"/b$/", R"("ab\nc")", "1"},
+      {"/a.c/m", R"("xa\nc")", "1"},
+      {"/a.c/", R"("a\nc")", "nil"},
+      {"/A.C/i", R"("xa-c")", "1"},
+      {"/a b c/x", R"("abc")", "0"},
+      {"/a b/", R"("xa b")", "1"},
+      {"/(?m)a.c/", R"("a\nc")", "0"},
+      {"/(?i-m:a.c)/m", R"("A\nc")", "nil"},
+      {"/[(?m)]x/", R"("mx")", "0"},
+      {"/\\A\\d+\\z/", R"("12")", "0"},
+      {"/(?<n>a)\\k<n>/", R"("xaa")", "1"},
+      {"/(.)\\1/", R"("abb")", "1"},
+  };
+  for (const auto& c : kCases) {
+    std::string script = std::string("r = ") + c.regexp + "; s = " + c.subject +
+                         "; [r =~ s, Regexp.new(r.to_s) =~ s, /#{r}/mix =~ s, /#{r}/ =~ s, "
+                         "Regexp.new(\"(?:#{r})\") =~ s].uniq";
+    EXPECT_EQ(RubyInspect(script), std::string("[") + c.position + "]") << script;
+  }
+}
+
+// The JIT matches where PCRE2 has it; a search too deep for its stack runs again in the
+// interpreter, and a runaway search still ends in the match limit.
+TEST(Regexp, MatchLimitHoldsWithTheJit) {
+  uint32_t jit = 0;
+  pcre2_config(PCRE2_CONFIG_JIT, &jit);
+  EXPECT_EQ(jit, 1u) << "this PCRE2 has no JIT";
+  ExpectRubyResults({
+      {"/(a+)+$/ =~ 'a' * 30 + 'b'", "RegexpError: match limit exceeded"},
+      {"/^(a|a)*c/ =~ 'a' * 30 + 'bc'", "RegexpError: match limit exceeded"},
+      {"/(x+x+)+y/ =~ 'x' * 30 + 'zy'", "RegexpError: match limit exceeded"},
+      {"/^(\\w+\\s?)*$/.match?('word ' * 12 + '!')", "RegexpError: match limit exceeded"},
+      {"'a' * 30 + 'b' =~ /(a+)+$/", "RegexpError: match limit exceeded"},
+      {"('a' * 30 + 'b').gsub(/(a+)+$/, '')", "RegexpError: match limit exceeded"},
+      {"/^(?:a|b)*$/ =~ 'ab' * 50_000", "0"},
+      {"/^(?:a|b)*$/ =~ 'ab' * 200_000", "0"},
+      {"/^(?:a|b)*$/ =~ 'ab' * 200_000 + 'c'", "nil"},
+      {"'ab' * 200_000 =~ /\\A(?:a|b)*c/", "nil"},
   });
 }
 
@@ -260,6 +350,10 @@ TEST(StringRegexp, StartWith) {
       {"'hello'.start_with?('hex', 'x')", "false"},
       {"'hello'.start_with?(/(h)e/); $1", R"("h")"},
       {"'hello'.start_with?('')", "true"},
+      // A failed regexp clears $~, a String prefix leaves it.
+      {"'abc' =~ /b/; 'abc'.start_with?(/z/); $~", "nil"},
+      {"'abc' =~ /(b)/; ['abc'.start_with?(/z/, 'a'), $~, $1]", "[true, nil, nil]"},
+      {"'abc' =~ /(b)/; ['abc'.start_with?('a'), $1]", R"([true, "b"])"},
       {"'hello'.start_with?(1)", "TypeError: Integer cannot be converted to String"},
   });
 }
