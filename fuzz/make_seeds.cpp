@@ -54,6 +54,8 @@ void ImageSeeds() {
   grey.rows = {{10, 200}, {90, 30}};
   grey.transparentGray = 90;
   Seed("png_fuzzer", "grey.png", EncodePng(grey));
+  // Its sPLT chunk once made the decoder allocate the 1.9 GB it announces.
+  Seed("png_fuzzer", "huge-splt.png", PngWithHugeSplt());
 
   Seed("jpeg_fuzzer", "rgb.jpg", EncodeJpeg(Bytes(Gradient(9, 7, 3)), 9, 7, 3, 90, false));
   Seed("jpeg_fuzzer", "subsampled.jpg",

@@ -49,6 +49,10 @@ bool RequestBgra(png_structp png, png_infop info, int colorType) {
 DecodeResult ReadPng(png_structp png, png_infop info, FILE* stream, PixelSink* sink) {
   if (setjmp(png_jmpbuf(png))) return DecodeResult::Undecodable;
   png_init_io(png, stream);
+  // Only the header, the palette and the transparency change the pixels asked for here. Every
+  // other chunk is passed over in small reads instead of being stored, so no length it
+  // announces is ever allocated.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;

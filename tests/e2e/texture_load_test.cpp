@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/texture_game.h"
+#include "support/peak_at_box.h"
 
 namespace {
 
@@ -159,6 +160,28 @@ std::vector<FatalCase> FatalCases() {
        GameScript("t = Texture.new(4, 4); t.delete; t.dup"),
        "テクスチャ作成エラー:D3DERR_INVALIDCALL"},
   };
+}
+
+// A file of 105 bytes justifies no memory beyond the program's own: decoding it ends with the
+// box for a damaged file, having reserved no more address space than a 10-byte damaged PNG.
+TEST(TextureLoad, AChunkAnnouncingGigabytesReservesNothingForIt) {
+  constexpr long kNoiseKb = 256 * 1024;  // threads and arenas vary a little from run to run
+  std::string png = PngWithHugeSplt();
+  ASSERT_EQ(png.size(), 105u);
+  long peakKb[2] = {};
+  const std::string files[2] = {"\x89PNG\r\n\x1A\nno", png};
+  for (int i = 0; i < 2; ++i) {
+    GameFolder game;
+    game.Write("data/p.png", files[i]);
+    game.Write("data/root.rb", GameScript("Texture.new('p.png')"));
+    PeakRun peak = RunToFirstBox(game, {});
+    EXPECT_EQ(peak.run.status, 255);
+    ASSERT_EQ(peak.run.boxes.size(), 1u);
+    EXPECT_EQ(peak.run.boxes[0]["text"], std::string(kUndecodable) + "p.png");
+    ASSERT_GT(peak.peakKb, 0) << "the process waited at its box";
+    peakKb[i] = peak.peakKb;
+  }
+  EXPECT_LT(peakKb[1], peakKb[0] + kNoiseKb) << "damaged file: " << peakKb[0] << " kB";
 }
 
 class TextureFatal : public testing::TestWithParam<FatalCase> {};

@@ -1,15 +1,17 @@
 // A header announcing a large picture makes the decoders allocate for it only when the file
 // still holds enough bytes to describe it; the most compressible real pictures still decode.
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "graphics/bitmap_decoder.h"
 #include "support/image_files.h"
+#include "support/peak_at_box.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,6 +27,7 @@ class CountingSink final : public PixelSink {
   uint8_t* Row(int32_t y) override { return pixels_.data() + static_cast<size_t>(y) * width_ * 4; }
 
   int prepared = 0;
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
 
  private:
   std::vector<uint8_t> pixels_;
@@ -44,12 +47,11 @@ void PutBig32(std::string& bytes, size_t at, uint32_t value) {
 // A 1 x 1 PNG whose header claims `side` x `side`, with its header's checksum made right.
 std::string PngClaiming(uint32_t side) {
   std::string png = EncodeBgraPng({0xFF102030}, 1, 1);
-  constexpr size_t kIhdrType = 12, kIhdrData = 16, kIhdrCrc = 29;
-  PutBig32(png, kIhdrData, side);
-  PutBig32(png, kIhdrData + 4, side);
-  const auto* typeAndData = reinterpret_cast<const Bytef*>(png.data() + kIhdrType);
-  PutBig32(png, kIhdrCrc, static_cast<uint32_t>(crc32(0, typeAndData, kIhdrCrc - kIhdrType)));
-  return png;
+  constexpr size_t kIhdrData = 16, kIhdrEnd = 33;
+  std::string header = png.substr(kIhdrData, 13);
+  PutBig32(header, 0, side);
+  PutBig32(header, 4, side);
+  return png.substr(0, 8) + PngChunk("IHDR", header) + png.substr(kIhdrEnd);
 }
 
 // A 16 x 16 baseline JPEG whose frame header claims `side` x `side`.
@@ -64,6 +66,7 @@ std::string JpegClaiming(uint16_t side) {
 struct Decoded {
   DecodeResult result;
   int prepared;
+  std::vector<uint8_t> pixels;
 };
 
 Decoded Decode(ImageKind kind, const std::string& bytes) {
@@ -73,7 +76,7 @@ Decoded Decode(ImageKind kind, const std::string& bytes) {
   CountingSink sink;
   DecodeResult result = DecodeImage(kind, stream, sink);
   std::fclose(stream);
-  return {result, sink.prepared};
+  return {result, sink.prepared, sink.pixels()};
 }
 
 TEST(ImageDataBoundTest, AHeaderAloneAllocatesNothing) {
@@ -93,6 +96,50 @@ TEST(ImageDataBoundTest, AHeaderAloneAllocatesNothing) {
     EXPECT_EQ(decoded.result, DecodeResult::Undecodable) << c.what;
     EXPECT_EQ(decoded.prepared, 0) << c.what;
   }
+}
+
+// libpng would store each of these chunks, at the length it announces, before the first row.
+// Each is decoded in a process of its own, whose peak address space is its own.
+TEST(ImageDataBoundTest, AnAncillaryChunkAllocatesNothingForWhatItAnnounces) {
+  constexpr long kNoiseKb = 64 * 1024;
+  const std::string picture = EncodeBgraPng({0xFF102030, 0x80405060}, 2, 1);
+  for (const char* type :
+       {"sPLT", "tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "pCAL", "sCAL", "prVt"}) {
+    std::string data = std::string("key", 4) + std::string(16, 's');
+    std::string png = InsertPngChunks(picture, PngChunk(type, data, 0x73737373));
+    auto decodeWithinNoise = [&] {
+      long before = VmPeakKb(getpid());
+      bool undecodable = Decode(ImageKind::Png, png).result == DecodeResult::Undecodable;
+      bool bounded = VmPeakKb(getpid()) < before + kNoiseKb;
+      std::fprintf(stderr, "%s%s", undecodable ? "" : "decoded ", bounded ? "" : "unbounded");
+      std::_Exit(undecodable && bounded ? 0 : 1);
+    };
+    EXPECT_EXIT(decodeWithinNoise(), testing::ExitedWithCode(0), "^$") << type;
+  }
+}
+
+// The chunks skipped unstored are those that cannot change the pixels asked for.
+TEST(ImageDataBoundTest, AncillaryChunksLeaveThePixelsAsTheyWere) {
+  PngImage palette;
+  palette.width = 4;
+  palette.height = 1;
+  palette.colorType = 3;
+  palette.rows = {{0, 1, 2, 3}};
+  palette.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  palette.paletteAlpha = {0, 128};
+  std::string plain = EncodePng(palette);
+  std::string gamma = {0, 0, 0x3A, static_cast<char>(0x98)};
+  std::string chunks = PngChunk("gAMA", gamma) + PngChunk("tEXt", std::string("Title\0x", 7)) +
+                       PngChunk("sPLT", std::string("p\0\x08\1\2\3\4\0\5", 10)) +
+                       PngChunk("prVt", "private");
+  Decoded without = Decode(ImageKind::Png, plain);
+  Decoded with = Decode(ImageKind::Png, InsertPngChunks(plain, chunks));
+  EXPECT_EQ(without.result, DecodeResult::Decoded);
+  EXPECT_EQ(with.result, DecodeResult::Decoded);
+  EXPECT_EQ(with.pixels, without.pixels);
+  ASSERT_EQ(with.pixels.size(), 16u);
+  EXPECT_EQ(with.pixels[3], 0) << "the transparency is still read";
+  EXPECT_EQ(with.pixels[7], 128);
 }
 
 TEST(ImageDataBoundTest, TheMostCompressiblePicturesStillDecode) {

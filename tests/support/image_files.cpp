@@ -1,6 +1,7 @@
 #include "support/image_files.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
   out->append(reinterpret_cast<const char*>(data), length);
 }
 void FlushNothing(png_structp) {}
+
+// The signature, then the header chunk of 13 bytes of data.
+constexpr size_t kPngSignatureAndHeader = 8 + 4 + 4 + 13 + 4;
 
 }  // namespace
 
@@ -52,6 +56,31 @@ std::string EncodePng(const PngImage& image) {
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data,
+                     std::optional<uint32_t> announced) {
+  std::string chunk;
+  auto putBig32 = [&chunk](uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(value >> shift);
+  };
+  putBig32(announced.value_or(static_cast<uint32_t>(data.size())));
+  chunk += type + data;
+  const auto* typeAndData = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+  putBig32(static_cast<uint32_t>(crc32(0, typeAndData, static_cast<uInt>(chunk.size() - 4))));
+  return chunk;
+}
+
+std::string InsertPngChunks(const std::string& png, const std::string& chunks) {
+  return png.substr(0, kPngSignatureAndHeader) + chunks + png.substr(kPngSignatureAndHeader);
+}
+
+std::string PngWithHugeSplt() {
+  // A palette name, a sample depth of 8, then the first nine of its 6-byte entries.
+  std::string palette = std::string("huge", 5) + '\x08';
+  for (int entry = 0; entry < 9; ++entry) palette += std::string("\x10\x20\x30\xFF\x00\x01", 6);
+  std::string head = EncodeBgraPng({0xFF102030}, 1, 1).substr(0, kPngSignatureAndHeader);
+  return head + PngChunk("sPLT", palette, 0x73737373);
 }
 
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct PngImage {
 };
 
 std::string EncodePng(const PngImage& image);
+
+// One chunk as a PNG stores it: the big-endian length, the type, the data and the CRC of type
+// and data. The length is `announced` when given, else the data's size.
+std::string PngChunk(const std::string& type, const std::string& data,
+                     std::optional<uint32_t> announced = std::nullopt);
+
+// The PNG with `chunks` inserted right after its header chunk.
+std::string InsertPngChunks(const std::string& png, const std::string& chunks);
+
+// 105 bytes: a 1 x 1 PNG whose sPLT chunk announces 0x73737373 bytes of palette.
+std::string PngWithHugeSplt();
 
 // An 8-bit RGBA PNG of B, G, R, A pixels, as the program stores them.
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height);
