@@ -57,7 +57,9 @@ bool HasNonAscii(const std::string& text) {
 }
 
 // The string literals of one C++ source whose text is a message: those holding non-ASCII
-// characters, and those raised as RuntimeError by name. Adjacent literals count as one.
+// characters, and the formats of fatal and script errors and of RuntimeErrors raised by name,
+// unless they are a bare conversion that passes on a text made elsewhere. Adjacent literals
+// count as one.
 void CollectMessages(const std::string& source, const std::string& name,
                      std::vector<SourceText>* out) {
   std::string literal;
@@ -67,10 +69,12 @@ void CollectMessages(const std::string& source, const std::string& name,
   auto close = [&] {
     if (!open) return;
     open = false;
-    static const std::regex raised("E_RUNTIME_ERROR\\s*,\\s*$");
+    static const std::regex raised("(E_RUNTIME_ERROR\\s*,|\\b(Fatal|Script)Error\\s*\\()\\s*$");
     const size_t from = codeBefore > 64 ? codeBefore - 64 : 0;
-    if (HasNonAscii(literal) || std::regex_search(source.substr(from, codeBefore - from), raised)) {
-      out->push_back({name + ":" + std::to_string(literalLine), Normalised(literal)});
+    const std::string text = Normalised(literal);
+    if (HasNonAscii(literal) ||
+        (text != "…" && std::regex_search(source.substr(from, codeBefore - from), raised))) {
+      out->push_back({name + ":" + std::to_string(literalLine), text});
     }
   };
   size_t line = 1;
@@ -186,17 +190,19 @@ TEST(MessageTable, ReadsMessagesAsTheCompilerDoes) {
       "MessageBoxW(window, text, u\"エラー\", 0);\n"
       "mrb_raisef(mrb, E_RUNTIME_ERROR, \"parse error: %d%%\", n);\n"
       "mrb_raise(mrb, E_TYPE_ERROR, \"not a Font\");\n"
+      "ScriptError(\"%s\", made); FatalError(\"no %s\", what);\n"
       "const char kText[] = R\"x(\"ライセンス\" isn't one)x\";\n"
       "ScriptError(\"最後\");\n";
   std::vector<SourceText> found;
   CollectMessages(source, "x.cpp", &found);
-  ASSERT_EQ(found.size(), 4u);
+  ASSERT_EQ(found.size(), 5u);
   EXPECT_EQ(found[0].text, "ファイル\"…\"がありません。");
   EXPECT_EQ(found[0].where, "x.cpp:4");
   EXPECT_EQ(found[1].text, "エラー");
   EXPECT_EQ(found[2].text, "parse error: …%");
-  EXPECT_EQ(found[3].text, "最後");
-  EXPECT_EQ(found[3].where, "x.cpp:9");
+  EXPECT_EQ(found[3].text, "no …");
+  EXPECT_EQ(found[4].text, "最後");
+  EXPECT_EQ(found[4].where, "x.cpp:10");
 }
 
 }  // namespace
