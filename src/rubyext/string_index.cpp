@@ -4,12 +4,13 @@
 #include <mruby/string.h>
 
 #include "rubyext/regexp.h"
+#include "rubyext/string_positions.h"
 #include "rubyext/utf8.h"
 
 namespace {
 
 mrb_value CharIndexValue(mrb_state* mrb, mrb_value self, mrb_int offset) {
-  return mrb_int_value(mrb, Utf8CharIndex(RSTRING_PTR(self), RSTRING_LEN(self), offset));
+  return mrb_int_value(mrb, CharPositions(mrb, self).CharIndex(offset));
 }
 
 mrb_value String_index(mrb_state* mrb, mrb_value self) {
@@ -36,20 +37,18 @@ mrb_value String_rindex(mrb_state* mrb, mrb_value self) {
   mrb_value needle;
   mrb_int position;
   mrb_int argc = mrb_get_args(mrb, "S|i", &needle, &position);
-  const char* text = RSTRING_PTR(self);
-  const char* end = text + RSTRING_LEN(self);
-  mrb_int count = Utf8CharCount(text, RSTRING_LEN(self));
+  CharPositions positions(mrb, self);
+  mrb_int count = positions.Count();
   if (argc < 2 || position > count) position = count;
   if (position < 0) position += count;
   if (position < 0) return mrb_nil_value();
-  mrb_int last = -1;
-  const char* p = text;
-  for (mrb_int i = 0; i <= position; ++i) {
-    if (OccursAtCharStart(self, needle, p - text)) last = i;
-    if (p == end) break;
-    p += Utf8CharLength(p, end);
+  for (mrb_int offset = positions.ByteOffset(position);;
+       offset = Utf8PrevCharStart(positions.Text(), offset)) {
+    if (OccursAtCharStart(self, needle, offset)) {
+      return mrb_int_value(mrb, positions.CharIndex(offset));
+    }
+    if (offset == 0) return mrb_nil_value();
   }
-  return last < 0 ? mrb_nil_value() : mrb_int_value(mrb, last);
 }
 
 }  // namespace

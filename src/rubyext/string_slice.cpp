@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "rubyext/regexp.h"
+#include "rubyext/string_positions.h"
 #include "rubyext/utf8.h"
 
 namespace {
@@ -25,7 +26,10 @@ class Selector {
   Selector(mrb_state* mrb, mrb_value self, bool strict) : mrb_(mrb), self_(self), strict_(strict) {}
 
   std::optional<ByteSpan> Select(mrb_value first, mrb_value second, mrb_int argc) {
-    if (IsRegexp(mrb_, first)) return Group(first, argc == 2 ? second : mrb_int_value(mrb_, 0));
+    // Looking Regexp up costs more than the rest of s[i]: an Integer never needs it.
+    if (!mrb_integer_p(first) && IsRegexp(mrb_, first)) {
+      return Group(first, argc == 2 ? second : mrb_int_value(mrb_, 0));
+    }
     if (argc == 2) return Characters(mrb_as_int(mrb_, first), mrb_as_int(mrb_, second));
     if (mrb_string_p(first)) {
       mrb_int found = FindAtCharStart(self_, first, 0);
@@ -41,15 +45,16 @@ class Selector {
       return Span(start, length);
     }
     mrb_int index = mrb_as_int(mrb_, first);
-    mrb_int start = index < 0 ? index + Count() : index;
-    if (start < 0 || start > Count() || (!strict_ && start == Count())) {
+    mrb_int count = Count();
+    mrb_int start = index < 0 ? index + count : index;
+    if (start < 0 || start > count || (!strict_ && start == count)) {
       return Fail("index %i out of string", index);
     }
     return Span(start, 1);
   }
 
  private:
-  mrb_int Count() { return Utf8CharCount(RSTRING_PTR(self_), RSTRING_LEN(self_)); }
+  mrb_int Count() { return CharPositions(mrb_, self_).Count(); }
 
   // Nothing selected: an IndexError for []=.
   template <typename... Args>
@@ -60,9 +65,10 @@ class Selector {
 
   // `length` characters from character `start` (at most the end), which lies within the text.
   ByteSpan Span(mrb_int start, mrb_int length) {
-    const char* text = RSTRING_PTR(self_);
-    const char* end = text + RSTRING_LEN(self_);
-    const char* from = text + Utf8ByteOffset(text, RSTRING_LEN(self_), start);
+    CharPositions positions(mrb_, self_);
+    const char* text = positions.Text();
+    const char* end = text + positions.Length();
+    const char* from = text + positions.ByteOffset(start);
     const char* to = from;
     for (mrb_int i = 0; i < length && to < end; ++i) to += Utf8CharLength(to, end);
     return ByteSpan{from - text, to - from};
@@ -70,8 +76,9 @@ class Selector {
 
   std::optional<ByteSpan> Characters(mrb_int index, mrb_int length) {
     if (length < 0) return Fail("negative length %i", length);
-    mrb_int start = index < 0 ? index + Count() : index;
-    if (start < 0 || start > Count()) return Fail("index %i out of string", index);
+    mrb_int count = Count();
+    mrb_int start = index < 0 ? index + count : index;
+    if (start < 0 || start > count) return Fail("index %i out of string", index);
     return Span(start, length);
   }
 

@@ -4,16 +4,15 @@
 #include <mruby/array.h>
 #include <mruby/string.h>
 
+#include "rubyext/string_positions.h"
 #include "rubyext/utf8.h"
 
 namespace {
 
-mrb_int CharCount(mrb_value string) {
-  return Utf8CharCount(RSTRING_PTR(string), RSTRING_LEN(string));
-}
+mrb_int CharCount(mrb_state* mrb, mrb_value string) { return CharPositions(mrb, string).Count(); }
 
 mrb_value String_size(mrb_state* mrb, mrb_value self) {
-  return mrb_int_value(mrb, CharCount(self));
+  return mrb_int_value(mrb, CharCount(mrb, self));
 }
 
 mrb_value Reversed(mrb_state* mrb, mrb_value self) {
@@ -38,9 +37,9 @@ mrb_value String_reverse_bang(mrb_state* mrb, mrb_value self) {
 }
 
 mrb_value Chars(mrb_state* mrb, mrb_value self) {
+  mrb_value chars = mrb_ary_new_capa(mrb, CharCount(mrb, self));
   const char* text = RSTRING_PTR(self);
   const char* end = text + RSTRING_LEN(self);
-  mrb_value chars = mrb_ary_new_capa(mrb, CharCount(self));
   int arena = mrb_gc_arena_save(mrb);
   for (const char* p = text; p < end;) {
     mrb_int length = Utf8CharLength(p, end);
@@ -68,9 +67,9 @@ mrb_value String_each_char(mrb_state* mrb, mrb_value self) {
 // The bytes of the first `count` characters of `pad` repeated over and over; ArgumentError when
 // that is more than a String can hold.
 mrb_int PaddingBytes(mrb_state* mrb, mrb_value pad, mrb_int count) {
-  const char* text = RSTRING_PTR(pad);
-  mrb_int pad_chars = CharCount(pad);
-  mrb_int rest = Utf8ByteOffset(text, RSTRING_LEN(pad), count % pad_chars);
+  CharPositions positions(mrb, pad);
+  mrb_int pad_chars = positions.Count();
+  mrb_int rest = positions.ByteOffset(count % pad_chars);
   mrb_int bytes;
   if (__builtin_mul_overflow(count / pad_chars, RSTRING_LEN(pad), &bytes) ||
       __builtin_add_overflow(bytes, rest, &bytes)) {
@@ -91,7 +90,7 @@ mrb_value Justify(mrb_state* mrb, mrb_value self, int left_halves) {
   mrb_value pad = mrb_str_new_lit(mrb, " ");
   mrb_get_args(mrb, "i|S", &width, &pad);
   if (RSTRING_LEN(pad) == 0) mrb_raise(mrb, E_ARGUMENT_ERROR, "zero width padding");
-  mrb_int missing = width - CharCount(self);
+  mrb_int missing = width - CharCount(mrb, self);
   if (missing <= 0) return mrb_str_dup(mrb, self);
   mrb_int left = left_halves == 2 ? missing : left_halves == 1 ? missing / 2 : 0;
   mrb_int left_bytes = PaddingBytes(mrb, pad, left);

@@ -1,0 +1,42 @@
+// Character counts of Strings and the byte offsets of their character positions. The few long
+// Strings used last keep their count and the last position asked for, so that a script stepping
+// through a String (s[i] for each i below s.size) takes time in proportion to its length, not to
+// its square.
+#pragma once
+
+#include <mruby.h>
+
+class CharPositions {
+ public:
+  // Reading the positions may move the String's bytes once (its buffer is trimmed to be shared):
+  // take them from Text() afterwards.
+  CharPositions(mrb_state* mrb, mrb_value string);
+
+  const char* Text() const { return mark_->text; }
+  mrb_int Length() const { return mark_->length; }
+  mrb_int Count() const { return mark_->count; }
+
+  // The byte offset where character `index` begins (Length() for index == Count()); -1 for an
+  // index outside 0..Count().
+  mrb_int ByteOffset(mrb_int index);
+
+  // The characters that begin before byte `offset` (0..Length()).
+  mrb_int CharIndex(mrb_int offset);
+
+  // A String's text as counted, with one position in it known.
+  struct Mark {
+    const char* text;
+    mrb_int length;
+    mrb_int count;
+    mrb_int char_index;
+    mrb_int byte_offset;
+  };
+
+ private:
+  // Moves the known position to where its `coordinate` (char_index or byte_offset) is `target`,
+  // walking character by character from the nearest of the start, the known position and the end.
+  void MoveTo(mrb_int Mark::*coordinate, mrb_int target);
+
+  Mark local_;
+  Mark* mark_;
+};
