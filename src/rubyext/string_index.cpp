@@ -19,7 +19,9 @@ mrb_value String_index(mrb_state* mrb, mrb_value self) {
   mrb_get_args(mrb, "o|i", &pattern, &position);
   bool regexp = IsRegexp(mrb, pattern);
   if (!regexp) pattern = mrb_ensure_string_type(mrb, pattern);
-  mrb_int start = CharPositionToByte(self, position);
+  CharPositions positions(mrb, self);
+  if (position < 0) position += positions.Count();
+  mrb_int start = positions.ByteOffset(position);  // -1 outside the text
   if (regexp) {
     mrb_value match = start < 0 ? mrb_nil_value() : RegexpSearch(mrb, pattern, self, start);
     SetLastMatch(mrb, match);
