@@ -7,8 +7,9 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbi
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
-# Tests only: they ask a private X server which windows are on its screen.
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# Tests only: they ask a private X server which windows are on its screen and act on them as
+# the player would.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xtst)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json REQUIRED)

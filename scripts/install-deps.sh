@@ -16,8 +16,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  # The tests ask their private X server which windows are on its screen (SDL needs it too).
-  libx11-dev
+  # The tests ask their private X server which windows are on its screen (SDL needs it too)
+  # and press keys and click there as the player would.
+  libx11-dev libxtst-dev
 )
 
 missing=()

@@ -1,6 +1,5 @@
 #include "support/xvfb_server.h"
 
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
@@ -11,6 +10,8 @@
 
 #include <fstream>
 #include <iterator>
+
+#include "support/x_client.h"
 
 extern char** environ;
 
@@ -34,18 +35,11 @@ XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int heig
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* argv[] = {"Xvfb",
-                        "-wr",
-                        "-displayfd",
-                        "3",
-                        "-screen",
-                        "0",
-                        screen.c_str(),
-                        "-fbdir",
-                        frameBufferFolder.c_str(),
-                        "-nolisten",
-                        "tcp",
-                        nullptr};
+  const char* argv[] = {"Xvfb", "-wr", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir",
+                        frameBufferFolder.c_str(), "-nolisten", "tcp",
+                        // Only the server's own "fixed" and "cursor": like a desktop without
+                        // X core fonts, whatever this machine has installed.
+                        "-fp", "built-ins", nullptr};
   if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
     pid_ = -1;
   }
@@ -120,22 +114,6 @@ void SaveScreenPng(const std::vector<uint32_t>& pixels, int width, int height,
 }
 
 int ShownTopLevelWindows(const std::string& display) {
-  Display* connection = XOpenDisplay(display.c_str());
-  if (connection == nullptr) return -1;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  int shown = 0;
-  if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) {
-    for (unsigned int i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(connection, children[i], &attributes) &&
-          attributes.map_state == IsViewable && attributes.c_class == InputOutput) {
-        ++shown;
-      }
-    }
-    if (children != nullptr) XFree(children);
-  }
-  XCloseDisplay(connection);
-  return shown;
+  XClient client(display);
+  return client.Connected() ? static_cast<int>(client.ShownWindows().size()) : -1;
 }

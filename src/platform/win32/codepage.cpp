@@ -22,8 +22,9 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-std::u16string DecodeUtf8(const unsigned char* s, size_t n) {
-  std::u16string out;
+// Calls `use` with each code point; a byte that starts no valid sequence stands for U+FFFD.
+template <typename Use>
+void ForEachUtf8CodePoint(const unsigned char* s, size_t n, Use&& use) {
   size_t i = 0;
   while (i < n) {
     unsigned char b = s[i];
@@ -39,13 +40,18 @@ std::u16string DecodeUtf8(const unsigned char* s, size_t n) {
     static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
     if (ok && (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
     if (!ok) {
-      out += kUtf16Replacement;
+      use(char32_t{kUtf16Replacement});
       ++i;
       continue;
     }
-    AppendUtf16(out, c);
+    use(c);
     i += extra + 1;
   }
+}
+
+std::u16string DecodeUtf8(const unsigned char* s, size_t n) {
+  std::u16string out;
+  ForEachUtf8CodePoint(s, n, [&](char32_t c) { AppendUtf16(out, c); });
   return out;
 }
 
@@ -185,4 +191,11 @@ std::string Utf16ToUtf8String(const WCHAR* text) {
   size_t n = 0;
   while (text[n]) ++n;
   return EncodeUtf8(text, n);
+}
+
+std::u32string Utf8ToCodePoints(const std::string& text) {
+  std::u32string out;
+  ForEachUtf8CodePoint(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       [&](char32_t c) { out += c; });
+  return out;
 }

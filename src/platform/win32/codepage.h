@@ -19,3 +19,5 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int lengt
 // For the edges of the platform layer that hand text to Linux, which speaks UTF-8.
 std::string AnsiToUtf8String(const char* text);
 std::string Utf16ToUtf8String(const WCHAR* text);
+// Invalid bytes become U+FFFD, one for each byte.
+std::u32string Utf8ToCodePoints(const std::string& text);

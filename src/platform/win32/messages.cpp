@@ -23,12 +23,25 @@ namespace {
 // Never destroyed: the exit sequence still posts and removes messages.
 auto& gQueue = *new std::deque<MSG>;
 
-struct PumpTask {
+template <typename Work>
+struct Keyed {
   const void* key;
-  std::function<void()> run;
+  std::function<Work> run;
 };
 // Never destroyed, like the windows: the shutdown runs from atexit.
-std::vector<PumpTask>& gPumpTasks = *new std::vector<PumpTask>;
+auto& gPumpTasks = *new std::vector<Keyed<void()>>;
+auto& gEventSinks = *new std::vector<Keyed<void(const SDL_Event&)>>;
+
+template <typename Work>
+void RemoveKeyed(std::vector<Keyed<Work>>& list, const void* key) {
+  std::erase_if(list, [key](const Keyed<Work>& item) { return item.key == key; });
+}
+
+template <typename Work>
+void AddKeyed(std::vector<Keyed<Work>>& list, const void* key, std::function<Work> run) {
+  RemoveKeyed(list, key);
+  list.push_back(Keyed<Work>{key, std::move(run)});
+}
 
 constexpr int kWaitSliceMs = 10;
 
@@ -113,7 +126,12 @@ void QueueEvent(const SDL_Event& event) {
     return;
   }
   WindowRecord* record = EventWindow(event);
-  if (record == nullptr) return;
+  if (record == nullptr) {
+    // A sink may remove itself.
+    std::vector<Keyed<void(const SDL_Event&)>> sinks = gEventSinks;
+    for (auto& sink : sinks) sink.run(event);
+    return;
+  }
   if (event.type == SDL_WINDOWEVENT) FollowWindowManager(event.window, *record);
   int width = 0, height = 0;
   SDL_GetWindowSize(record->sdl, &width, &height);
@@ -136,8 +154,8 @@ void Pump() {
   }
   if (TakeQuitSignal()) PostDestroyToAllWindows();
   // A task may remove itself.
-  std::vector<PumpTask> tasks = gPumpTasks;
-  for (PumpTask& task : tasks) task.run();
+  std::vector<Keyed<void()>> tasks = gPumpTasks;
+  for (auto& task : tasks) task.run();
 }
 
 bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
@@ -228,13 +246,16 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
 }
 
 void AddPumpTask(const void* key, std::function<void()> task) {
-  RemovePumpTask(key);
-  gPumpTasks.push_back(PumpTask{key, std::move(task)});
+  AddKeyed(gPumpTasks, key, std::move(task));
 }
 
-void RemovePumpTask(const void* key) {
-  std::erase_if(gPumpTasks, [key](const PumpTask& task) { return task.key == key; });
+void RemovePumpTask(const void* key) { RemoveKeyed(gPumpTasks, key); }
+
+void AddEventSink(const void* key, std::function<void(const SDL_Event&)> sink) {
+  AddKeyed(gEventSinks, key, std::move(sink));
 }
+
+void RemoveEventSink(const void* key) { RemoveKeyed(gEventSinks, key); }
 
 void ForgetMessagesFor(HWND window) {
   std::erase_if(gQueue, [window](const MSG& message) { return message.hwnd == window; });

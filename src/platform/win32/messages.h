@@ -7,6 +7,8 @@
 
 #include "platform/win32/types.h"
 
+union SDL_Event;
+
 struct MSG {
   HWND hwnd;
   UINT message;
@@ -56,3 +58,8 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 // picture). `key` tells who, for the removal.
 void AddPumpTask(const void* key, std::function<void()> task);
 void RemovePumpTask(const void* key);
+
+// Events of SDL windows that are none of the layer's windows (a message box's own window) go
+// to every sink while it is added; `key` tells who, for the removal.
+void AddEventSink(const void* key, std::function<void(const SDL_Event&)> sink);
+void RemoveEventSink(const void* key);

@@ -1,37 +1,18 @@
 #include "platform/win32/msgbox.h"
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "platform/win32/codepage.h"
-#include "platform/win32/messages.h"
-#include "platform/win32/sdl_window.h"
+#include "platform/win32/msgbox_buttons.h"
+#include "platform/win32/msgbox_sdl.h"
+#include "platform/win32/msgbox_window.h"
 
 namespace {
-
-struct Buttons {
-  const char* name;
-  int defaultAnswer;
-};
-
-Buttons ButtonsOf(UINT type) {
-  switch (type & 0xF) {
-    case MB_YESNO:
-      return {"yesno", IDNO};
-    case MB_OKCANCEL:
-      return {"okcancel", IDCANCEL};
-    default:
-      return {"ok", IDOK};
-  }
-}
 
 const char* IconName(UINT type) {
   switch (type & 0xF0) {
@@ -92,57 +73,10 @@ bool DisplayAvailable() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-int ShowSdlBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-                                      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
-  SDL_MessageBoxButtonData okCancel[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
-  SDL_MessageBoxButtonData ok[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
-       "OK"}};
-  SDL_MessageBoxData data{};
-  data.flags = (type & 0xF0) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-               : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                                 : SDL_MESSAGEBOX_INFORMATION;
-  data.window = SdlWindowFromHwnd(owner);
-  data.title = caption.c_str();
-  data.message = text.c_str();
-  switch (type & 0xF) {
-    case MB_YESNO:
-      data.numbuttons = 2;
-      data.buttons = yesNo;
-      break;
-    case MB_OKCANCEL:
-      data.numbuttons = 2;
-      data.buttons = okCancel;
-      break;
-    default:
-      data.numbuttons = 1;
-      data.buttons = ok;
-  }
-  int answer = 0;
-  int result = -1;
-  if (data.window == nullptr) {
-    result = SDL_ShowMessageBox(&data, &answer);
-  } else {
-    // The box waits on a thread of its own while the owner keeps handling its messages, as
-    // an owned box's modal loop does.
-    std::atomic<bool> done{false};
-    std::thread box([&] {
-      result = SDL_ShowMessageBox(&data, &answer);
-      done = true;
-    });
-    RunModalLoop(owner, [&] { return done.load(); });
-    box.join();
-  }
-  return result != 0 || answer <= 0 ? 0 : answer;
-}
-
 void LogBox(const std::string& caption, const std::string& text, UINT type, int answer) {
   nlohmann::json line = {{"caption", caption},
                          {"text", text},
-                         {"buttons", ButtonsOf(type).name},
+                         {"buttons", ButtonSetOf(type).name},
                          {"icon", IconName(type)},
                          {"answer", AnswerName(answer)}};
   std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -153,9 +87,13 @@ void LogBox(const std::string& caption, const std::string& text, UINT type, int 
 }
 
 int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  const ButtonSet& set = ButtonSetOf(type);
   int answer = NextScriptedAnswer();
-  if (answer == 0 && DisplayAvailable()) answer = ShowSdlBox(owner, text, caption, type);
-  if (answer == 0) answer = ButtonsOf(type).defaultAnswer;
+  if (answer == 0 && DisplayAvailable()) {
+    answer = ShowDrawnBox(owner, text, caption, set);
+    if (answer == 0) answer = ShowSdlBox(owner, text, caption, type, set);
+  }
+  if (answer == 0) answer = set.escapeAnswer;
   LogBox(caption, text, type, answer);
   return answer;
 }

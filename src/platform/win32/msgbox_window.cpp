@@ -1,0 +1,174 @@
+#include "platform/win32/msgbox_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/main_thread.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/msgbox_draw.h"
+#include "platform/win32/msgbox_input.h"
+#include "platform/win32/sdl_video.h"
+#include "platform/win32/sdl_window.h"
+
+namespace {
+
+// The SDL window an event is about; 0 for events about none.
+Uint32 WindowOfEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return event.key.windowID;
+    case SDL_MOUSEMOTION:
+      return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return event.button.windowID;
+    default:
+      return 0;
+  }
+}
+
+class BoxWindow {
+ public:
+  BoxWindow(SDL_Window* window, FontFace& face, const ButtonSet& set, BoxLayout layout)
+      : window_(window),
+        id_(SDL_GetWindowID(window)),
+        face_(face),
+        set_(set),
+        layout_(std::move(layout)),
+        input_(set, layout_.buttons) {}
+
+  int Answer() const { return answer_; }
+
+  void Draw() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    std::vector<uint32_t> pixels =
+        DrawMessageBox(layout_, face_, set_, ButtonLooks{input_.Hovered(), input_.Held()});
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), layout_.width, layout_.height, 32,
+                                           layout_.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (picture == nullptr) return;
+    // A window manager may have made the window larger than asked.
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0xF0, 0xF0, 0xF0));
+    SDL_BlitSurface(picture, nullptr, target, nullptr);
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void Handle(const SDL_Event& event) {
+    if (WindowOfEvent(event) != id_) return;
+    switch (event.type) {
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat) input_.KeyDown(event.key.keysym.sym);
+        break;
+      case SDL_KEYUP:
+        Answered(input_.KeyUp(event.key.keysym.sym));
+        break;
+      case SDL_MOUSEMOTION:
+        if (input_.PointerMoved(event.motion.x, event.motion.y)) Draw();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        input_.PointerMoved(event.button.x, event.button.y);
+        input_.LeftButtonDown(event.button.x, event.button.y);
+        Draw();
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        Answered(input_.LeftButtonUp(event.button.x, event.button.y));
+        Draw();
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        Answered(set_.escapeAnswer);
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        input_.PointerMoved(-1, -1);
+        Draw();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Draw();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Answered(int answer) {
+    if (answer_ == 0) answer_ = answer;
+  }
+
+  SDL_Window* const window_;
+  const Uint32 id_;
+  FontFace& face_;
+  const ButtonSet& set_;
+  const BoxLayout layout_;
+  BoxInput input_;
+  int answer_ = 0;
+};
+
+// Centred over the owner when there is one, else on the screen; never off the screen.
+SDL_Point BoxPosition(SDL_Window* owner, const SDL_Rect& screen, int width, int height) {
+  SDL_Rect area = screen;
+  if (owner != nullptr) {
+    SDL_GetWindowPosition(owner, &area.x, &area.y);
+    SDL_GetWindowSize(owner, &area.w, &area.h);
+  }
+  const int x = area.x + (area.w - width) / 2;
+  const int y = area.y + (area.h - height) / 2;
+  return SDL_Point{std::clamp(x, screen.x, std::max(screen.x, screen.x + screen.w - width)),
+                   std::clamp(y, screen.y, std::max(screen.y, screen.y + screen.h - height))};
+}
+
+SDL_Rect ScreenOf(SDL_Window* owner) {
+  const int display = owner != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &screen) != 0) SDL_GetDisplayBounds(display, &screen);
+  return screen;
+}
+
+}  // namespace
+
+int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption,
+                 const ButtonSet& set) {
+  if (!IsMainThread() || !EnsureSdlVideo()) return 0;
+  FontFace* face = MessageBoxFace();
+  if (face == nullptr) return 0;
+  SDL_Window* ownerWindow = SdlWindowFromHwnd(owner);
+  const SDL_Rect screen = ScreenOf(ownerWindow);
+  BoxLayout layout = LayOutMessageBox(*face, text, set, LimitsForScreen(screen.w, screen.h));
+  const SDL_Point at = BoxPosition(ownerWindow, screen, layout.width, layout.height);
+  SDL_Window* window =
+      SDL_CreateWindow(caption.c_str(), at.x, at.y, layout.width, layout.height, SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return 0;
+  if (ownerWindow != nullptr) SDL_SetWindowModalFor(window, ownerWindow);
+
+  BoxWindow box(window, *face, set, std::move(layout));
+  AddEventSink(&box, [&box](const SDL_Event& event) { box.Handle(event); });
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  box.Draw();
+  RunModalLoop(owner, [&box] { return box.Answer() != 0; });
+  RemoveEventSink(&box);
+  SDL_DestroyWindow(window);
+  // As when a box closes on Windows, its owner becomes the active window again.
+  if (ownerWindow != nullptr) SDL_RaiseWindow(ownerWindow);
+  return box.Answer();
+}

@@ -1,0 +1,244 @@
+// Message boxes on a real X server that has no core fonts but its own "fixed": each box shows
+// its text drawn by the program's own fonts, Japanese included, and the keyboard, the mouse
+// and the close button answer it. Screenshots are saved beside the test executable
+// (message_box_*.png). Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/font_face.h"
+#include "platform/win32/msgbox.h"
+#include "platform/win32/msgbox_draw.h"
+#include "support/game_folder.h"
+#include "support/x_client.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr int kGameWidth = 160;
+constexpr int kGameHeight = 120;
+
+// The Shift-JIS form of the text with each double-byte character as its two JIS X 0208
+// bytes, read as ASCII: what a box drawn with fonts that lack Japanese shows.
+std::string JisBytesAsAscii(const std::string& text) {
+  std::u16string wide(text.size() + 1, u'\0');
+  int units =
+      MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  std::string sjis(static_cast<size_t>(units) * 2, '\0');
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, sjis.data(),
+                                  static_cast<int>(sjis.size()), nullptr, nullptr);
+  sjis.resize(bytes > 0 ? bytes - 1 : 0);
+  std::string out;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const int lead = static_cast<unsigned char>(sjis[i]);
+    const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
+    if (!isLead || i + 1 == sjis.size()) {
+      out += static_cast<char>(lead);
+      continue;
+    }
+    const int trail = static_cast<unsigned char>(sjis[++i]);
+    int row = (lead - (lead <= 0x9F ? 0x70 : 0xB0)) * 2;
+    int cell = trail - 0x7E;
+    if (trail < 0x9F) {
+      row -= 1;
+      cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
+    }
+    out += static_cast<char>(row);
+    out += static_cast<char>(cell);
+  }
+  return out;
+}
+
+// The box as the program draws it, for a screen of the test's size, nothing under the pointer.
+struct BoxPicture {
+  BoxLayout layout;
+  std::vector<uint32_t> pixels;
+};
+
+BoxPicture PictureOf(const std::string& text, UINT type) {
+  FontFace& face = *MessageBoxFace();
+  const ButtonSet& set = ButtonSetOf(type);
+  BoxLayout layout =
+      LayOutMessageBox(face, text, set, LimitsForScreen(kScreenWidth, kScreenHeight));
+  std::vector<uint32_t> pixels = DrawMessageBox(layout, face, set, ButtonLooks{});
+  return BoxPicture{std::move(layout), std::move(pixels)};
+}
+
+// Whether every character of the text has a shape of its own in the box's font, rather than
+// the font's missing-glyph box.
+bool HasItsOwnGlyphs(const std::string& text) {
+  FontFace& face = *MessageBoxFace();
+  std::vector<uint8_t> missing;
+  face.WithGlyph(U'\U0010FFFD', [&](const GlyphImage& glyph) { missing = glyph.coverage; });
+  for (char32_t c : Utf8ToCodePoints(text)) {
+    if (c < 0x80) continue;
+    bool own = false;
+    face.WithGlyph(c, [&](const GlyphImage& glyph) {
+      own = !glyph.coverage.empty() && glyph.coverage != missing;
+    });
+    if (!own) return false;
+  }
+  return true;
+}
+
+std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWindow& window) {
+  std::vector<uint32_t> pixels;
+  for (int y = window.y; y < window.y + window.height; ++y) {
+    for (int x = window.x; x < window.x + window.width; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
+      pixels.push_back(inside && !screen.empty() ? screen[y * kScreenWidth + x] : 0xFF000000u);
+    }
+  }
+  return pixels;
+}
+
+// Waits (bounded) for a window of that size to be shown.
+std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const ShownWindow& window : client.ShownWindows()) {
+      if (window.width == width && window.height == height) return window;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+// Waits (bounded) until the window shows exactly these pixels; false with the last ones seen.
+bool WaitForPixels(const XvfbServer& server, const ShownWindow& window,
+                   const std::vector<uint32_t>& expected, std::vector<uint32_t>* screen) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    *screen = server.Screen();
+    if (Region(*screen, window) == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+void SaveBeside(const std::vector<uint32_t>& screen, const std::string& name) {
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  SaveScreenPng(screen, kScreenWidth, kScreenHeight,
+                (folder / ("message_box_" + name + ".png")).string());
+}
+
+// Game scripts: each shows one box once its window has been open for a few frames.
+std::string AfterWindowOpens(const std::string& body) {
+  return "def Game.finalize; end\n"
+         "def Game.update\n  $frames = ($frames || 0) + 1\n  return unless $frames == 5\n" +
+         body + "\nend\nGame.window(" + std::to_string(kGameWidth) + ", " +
+         std::to_string(kGameHeight) + ")\n";
+}
+
+enum class Reply { Enter, Escape, ClickFirst, ClickLast, CloseBox };
+
+struct Case {
+  const char* name;
+  std::string script;
+  bool closeGameWindow;  // the box is the answer to the game window's close button
+  const char* text;
+  UINT type;
+  Reply reply;
+  const char* answer;  // as logged
+  int status;
+};
+
+TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  // The issue's own example of what fonts without Japanese make of the close prompt.
+  ASSERT_EQ(JisBytesAsAscii("終了しますか？"), "=*N;$7$^$9$+!)");
+  ASSERT_NE(MessageBoxFace(), nullptr) << "no IPA Gothic font";
+
+  const char* const kAgain = "もう一度遊びますか？";
+  const std::string kYesNo =
+      AfterWindowOpens("  exit(Game.yesnobox(\"" + std::string(kAgain) + "\", \"確認\") ? 1 : 2)");
+  const Case cases[] = {
+      {"okbox",
+       AfterWindowOpens("  Game.okbox(\"セーブしました。\\nSaved to slot 1.\", \"情報\")\n"
+                        "  exit 3"),
+       false, "セーブしました。\nSaved to slot 1.", MB_OK, Reply::Enter, "ok", 3},
+      {"yesnobox_yes", kYesNo, false, kAgain, MB_YESNO, Reply::ClickFirst, "yes", 1},
+      {"yesnobox_yes_by_enter", kYesNo, false, kAgain, MB_YESNO, Reply::Enter, "yes", 1},
+      {"yesnobox_no_by_escape", kYesNo, false, kAgain, MB_YESNO, Reply::Escape, "no", 2},
+      {"yesnobox_no_by_click", kYesNo, false, kAgain, MB_YESNO, Reply::ClickLast, "no", 2},
+      {"yesnobox_closed", kYesNo, false, kAgain, MB_YESNO, Reply::CloseBox, "no", 2},
+      {"fatal_error", AfterWindowOpens("  Texture.new('hero.png')"), false,
+       "ファイル \"hero.png\" がありません。", MB_ICONERROR, Reply::Enter, "ok", 255},
+      // Before the window opens: the box has no owner.
+      {"uncaught_error", "def load_stage\n  raise 'ステージ1が見つかりません'\nend\nload_stage\n",
+       false, "ステージ1が見つかりません (RuntimeError)\n\troot.rb:2:in load_stage\n\troot.rb:4\n",
+       MB_ICONERROR, Reply::ClickFirst, "ok", 255},
+      {"close_prompt", AfterWindowOpens(""), true, "終了しますか？", MB_YESNO, Reply::Enter, "yes",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    std::filesystem::create_directories(game.PathOf("fb"));
+    XvfbServer server(game.PathOf("fb"), kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    XClient client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    // Nothing on this server can draw Japanese: its core fonts are the built-in Latin ones.
+    for (const char* pattern : {"*jisx0208*", "*jisx0201*", "*iso10646*"}) {
+      EXPECT_TRUE(client.CoreFonts(pattern).empty()) << pattern;
+    }
+    client.MovePointer(0, 0);
+
+    game.Write("data/root.rb", c.script);
+    RunOptions options;
+    options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
+    pid_t pid = game.Start(options);
+    if (c.closeGameWindow) {
+      std::optional<ShownWindow> gameWindow = WaitForWindow(client, kGameWidth, kGameHeight);
+      ASSERT_TRUE(gameWindow.has_value()) << "the game window was not shown";
+      client.Close(gameWindow->id);
+    }
+
+    const BoxPicture expected = PictureOf(c.text, c.type);
+    std::optional<ShownWindow> box =
+        WaitForWindow(client, expected.layout.width, expected.layout.height);
+    std::vector<uint32_t> screen;
+    const bool drawn = box && WaitForPixels(server, *box, expected.pixels, &screen);
+    SaveBeside(screen.empty() ? server.Screen() : screen, c.name);
+    EXPECT_TRUE(drawn) << "the box was not shown as drawn by the program's fonts";
+    EXPECT_TRUE(HasItsOwnGlyphs(c.text));
+    EXPECT_NE(PictureOf(JisBytesAsAscii(c.text), c.type).pixels, expected.pixels);
+
+    if (box) {
+      client.Focus(box->id);
+      const std::vector<BoxRect>& buttons = expected.layout.buttons;
+      const BoxRect& button = c.reply == Reply::ClickLast ? buttons.back() : buttons.front();
+      switch (c.reply) {
+        case Reply::Enter:
+          client.PressKey("Return");
+          break;
+        case Reply::Escape:
+          client.PressKey("Escape");
+          break;
+        case Reply::ClickFirst:
+        case Reply::ClickLast:
+          client.Click(box->x + button.x + button.width / 2, box->y + button.y + button.height / 2);
+          break;
+        case Reply::CloseBox:
+          client.Close(box->id);
+          break;
+      }
+    }
+    GameRun run = game.Finish(pid, 30);
+    EXPECT_EQ(run.status, c.status);
+    ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
+    EXPECT_EQ(run.boxes[0]["text"], c.text);
+    EXPECT_EQ(run.boxes[0]["answer"], c.answer);
+  }
+}
+
+}  // namespace

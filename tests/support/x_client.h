@@ -1,0 +1,41 @@
+// A client of a test's private X server that does what the player and the window manager
+// would: it finds the windows shown, gives one the keyboard focus, moves the pointer, clicks,
+// presses keys and closes a window as its close button does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+struct ShownWindow {
+  unsigned long id;
+  int x, y;  // on the screen
+  int width, height;
+};
+
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool Connected() const { return display_ != nullptr; }
+  // The mapped top-level windows, bottom to top.
+  std::vector<ShownWindow> ShownWindows() const;
+  // The names of the server's core fonts that match an X font name pattern.
+  std::vector<std::string> CoreFonts(const std::string& pattern) const;
+
+  void Focus(unsigned long window);
+  void MovePointer(int x, int y);
+  // The left button, pressed and released at that place.
+  void Click(int x, int y);
+  // A key by its X name ("Return", "Escape"), pressed and released.
+  void PressKey(const std::string& name);
+  // Asks the window's client to close it (WM_DELETE_WINDOW), as a window manager does.
+  void Close(unsigned long window);
+
+ private:
+  _XDisplay* display_;
+};
