@@ -26,4 +26,4 @@ cmake --build build-sanitize
 # Not the tests on a real X display (Xvfb): with no session bus, SDL unloads libdbus after its
 # failed connection, and what libdbus kept then counts as leaked.
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
-  -E '^(XvfbSmoke|MovieWindow)[.]|^fuzz_short_run$'
+  -E '^(XvfbSmoke|MovieWindow|MessageBoxOnXvfb)[.]|^fuzz_short_run$'

@@ -100,28 +100,26 @@ std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWin
   return pixels;
 }
 
-// Waits (bounded) for a window of that size to be shown.
-std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
+// Tries until `done` holds, for 30 seconds at most.
+template <typename Done>
+bool WaitUntil(Done&& done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const ShownWindow& window : client.ShownWindows()) {
-      if (window.width == width && window.height == height) return window;
-    }
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return std::nullopt;
+  return true;
 }
 
-// Waits (bounded) until the window shows exactly these pixels; false with the last ones seen.
-bool WaitForPixels(const XvfbServer& server, const ShownWindow& window,
-                   const std::vector<uint32_t>& expected, std::vector<uint32_t>* screen) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    *screen = server.Screen();
-    if (Region(*screen, window) == expected) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
+  std::optional<ShownWindow> found;
+  WaitUntil([&] {
+    for (const ShownWindow& window : client.ShownWindows()) {
+      if (window.width == width && window.height == height) found = window;
+    }
+    return found.has_value();
+  });
+  return found;
 }
 
 void SaveBeside(const std::vector<uint32_t>& screen, const std::string& name) {
@@ -143,7 +141,9 @@ enum class Reply { Enter, Escape, ClickFirst, ClickLast, CloseBox };
 struct Case {
   const char* name;
   std::string script;
-  bool closeGameWindow;  // the box is the answer to the game window's close button
+  // The box is the answer to the game window's close button, pressed once the script has
+  // written the file "running" (SDL may make the window anew before the first frame).
+  bool closeGameWindow;
   const char* text;
   UINT type;
   Reply reply;
@@ -176,8 +176,8 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
       {"uncaught_error", "def load_stage\n  raise 'ステージ1が見つかりません'\nend\nload_stage\n",
        false, "ステージ1が見つかりません (RuntimeError)\n\troot.rb:2:in load_stage\n\troot.rb:4\n",
        MB_ICONERROR, Reply::ClickFirst, "ok", 255},
-      {"close_prompt", AfterWindowOpens(""), true, "終了しますか？", MB_YESNO, Reply::Enter, "yes",
-       0},
+      {"close_prompt", AfterWindowOpens("  File.open('running', 'w').close"), true,
+       "終了しますか？", MB_YESNO, Reply::Enter, "yes", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +198,8 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
     options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
     pid_t pid = game.Start(options);
     if (c.closeGameWindow) {
+      ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(game.PathOf("running")); }))
+          << "the game did not start running";
       std::optional<ShownWindow> gameWindow = WaitForWindow(client, kGameWidth, kGameHeight);
       ASSERT_TRUE(gameWindow.has_value()) << "the game window was not shown";
       client.Close(gameWindow->id);
@@ -207,7 +209,10 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
     std::optional<ShownWindow> box =
         WaitForWindow(client, expected.layout.width, expected.layout.height);
     std::vector<uint32_t> screen;
-    const bool drawn = box && WaitForPixels(server, *box, expected.pixels, &screen);
+    const bool drawn = box && WaitUntil([&] {
+                         screen = server.Screen();
+                         return Region(screen, *box) == expected.pixels;
+                       });
     SaveBeside(screen.empty() ? server.Screen() : screen, c.name);
     EXPECT_TRUE(drawn) << "the box was not shown as drawn by the program's fonts";
     EXPECT_TRUE(HasItsOwnGlyphs(c.text));

@@ -3,7 +3,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+namespace {
+
+// A window may go away between being found and being acted on (the program under test ends,
+// or closes it): the test's own checks tell what went wrong, where Xlib would end the test.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreError);
+}
 
 XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
