@@ -21,10 +21,17 @@ constexpr mrb_int kIgnoreCase = 1;
 constexpr mrb_int kExtended = 2;
 constexpr mrb_int kMultiline = 4;
 
+// Compiling for the JIT costs several times what compiling the pattern did, which a Regexp made
+// for one short search (a literal in a loop is made anew each time round) would never earn
+// back: it is done once the Regexp's searches have covered this many bytes. Until then, and
+// where the JIT refuses a pattern, the interpreter matches.
+constexpr mrb_int kJitAfterBytes = 4096;
+
 struct RegexpRecord {
   pcre2_code* code;
   pcre2_match_data* match;
   mrb_int options;
+  mrb_int bytes_before_jit;
 };
 
 void FreeRegexp(mrb_state* mrb, void* pointer) {
@@ -94,8 +101,6 @@ void CompileInto(mrb_state* mrb, mrb_value self, mrb_value source, mrb_int optio
   pcre2_code* code =
       pcre2_compile(reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(pattern)), RSTRING_LEN(pattern),
                     CompileFlags(options), &error, &error_offset, nullptr);
-  // Where the JIT refuses a pattern (or is not there), the interpreter matches it.
-  if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   if (code == nullptr) {
     char message[256];
     pcre2_get_error_message(error, reinterpret_cast<PCRE2_UCHAR*>(message), sizeof message);
@@ -110,7 +115,7 @@ void CompileInto(mrb_state* mrb, mrb_value self, mrb_value source, mrb_int optio
     mrb_free(mrb, record);
     mrb_raise(mrb, E_RUNTIME_ERROR, "out of memory compiling a Regexp");
   }
-  *record = {code, match, options};
+  *record = {code, match, options, kJitAfterBytes};
   void* old = DATA_PTR(self);
   DATA_TYPE(self) = &kRegexpType;
   DATA_PTR(self) = record;
@@ -356,6 +361,10 @@ mrb_value RegexpSearch(mrb_state* mrb, mrb_value regexp, mrb_value string, mrb_i
   if (start < 0 || start > length) return mrb_nil_value();
   auto subject = reinterpret_cast<PCRE2_SPTR>(RSTRING_PTR(string));
   uint32_t options = anchored ? PCRE2_ANCHORED : 0;
+  if (!anchored && record->bytes_before_jit > 0) {  // the JIT serves no anchored search
+    record->bytes_before_jit -= length - start;
+    if (record->bytes_before_jit <= 0) pcre2_jit_compile(record->code, PCRE2_JIT_COMPLETE);
+  }
   pcre2_match_context* context = gMatchResources.context();
   int result = pcre2_match(record->code, subject, length, start, options, record->match, context);
   if (result == PCRE2_ERROR_JIT_STACKLIMIT) {

@@ -154,23 +154,40 @@ TEST(Regexp, EmbeddedRegexpMatchesAsOnItsOwn) {
   }
 }
 
-// The JIT matches where PCRE2 has it; a search too deep for its stack runs again in the
-// interpreter, and a runaway search still ends in the match limit.
+// A Regexp that has searched a few kilobytes is matched by the JIT where PCRE2 has it; a search
+// too deep for the JIT's stack runs again in the interpreter, and a runaway search still ends in
+// the match limit, with the JIT or without.
 TEST(Regexp, MatchLimitHoldsWithTheJit) {
   uint32_t jit = 0;
   pcre2_config(PCRE2_CONFIG_JIT, &jit);
   EXPECT_EQ(jit, 1u) << "this PCRE2 has no JIT";
+  struct {
+    const char* regexp;
+    const char* subject;
+  } const kRunaways[] = {
+      {"/(a+)+$/", "'a' * 30 + 'b'"},
+      {"/^(a|a)*c/", "'a' * 30 + 'bc'"},
+      {"/(x+x+)+y/", "'x' * 30 + 'zy'"},
+      {"/^(\\w+\\s?)*$/", "'word ' * 12 + '!'"},
+  };
+  for (const auto& c : kRunaways) {
+    // Short (the interpreter), long (the JIT from the first search), short after a long search.
+    for (std::string script :
+         {std::string(c.regexp) + " =~ " + c.subject,
+          std::string(c.regexp) + " =~ \"-\" * 5000 + \"\\n\" + " + c.subject,
+          std::string("r = ") + c.regexp + "; r.match?('-' * 5000); r =~ " + c.subject,
+          std::string("r = ") + c.regexp + "; r.match?('-' * 5000); (" + c.subject +
+              ").gsub(r, '')"}) {
+      EXPECT_EQ(RubyInspect(script), "RegexpError: match limit exceeded") << script;
+    }
+  }
   ExpectRubyResults({
-      {"/(a+)+$/ =~ 'a' * 30 + 'b'", "RegexpError: match limit exceeded"},
-      {"/^(a|a)*c/ =~ 'a' * 30 + 'bc'", "RegexpError: match limit exceeded"},
-      {"/(x+x+)+y/ =~ 'x' * 30 + 'zy'", "RegexpError: match limit exceeded"},
-      {"/^(\\w+\\s?)*$/.match?('word ' * 12 + '!')", "RegexpError: match limit exceeded"},
-      {"'a' * 30 + 'b' =~ /(a+)+$/", "RegexpError: match limit exceeded"},
-      {"('a' * 30 + 'b').gsub(/(a+)+$/, '')", "RegexpError: match limit exceeded"},
       {"/^(?:a|b)*$/ =~ 'ab' * 50_000", "0"},
       {"/^(?:a|b)*$/ =~ 'ab' * 200_000", "0"},
       {"/^(?:a|b)*$/ =~ 'ab' * 200_000 + 'c'", "nil"},
       {"'ab' * 200_000 =~ /\\A(?:a|b)*c/", "nil"},
+      {"r = /(?:a|b)*c/; [r =~ 'x' * 5000, r =~ 'abc', r.match('xxabc', 1)[0]]",
+       R"([nil, 0, "abc"])"},
   });
 }
 
