@@ -59,9 +59,10 @@ void KvfMovie::DecodeLoop() {
   KvfDecoder& d = *decoder;
   EnterCriticalSection(&lock);
   frameReady = false;
-  bool made = d.frame.Create(d.width, d.height);
   LeaveCriticalSection(&lock);
-  if (!made) FatalError("動画を再生するためのメモリが足りません。");
+  // The picture is made once the first frame has decoded, not from the header alone: a header
+  // may announce any size, the data of a frame has to be there.
+  bool pictureMade = false;
 
   const double period = 1000.0 / d.fps;
   const uint64_t firstRecord = uint64_t{d.archiveOffset} + d.headerSize;
@@ -92,9 +93,13 @@ void KvfMovie::DecodeLoop() {
     if (*result != DecodeResult::Decoded) ReportImageFailure(*result, d.path);
 
     EnterCriticalSection(&lock);
-    decoded.CopyTo(d.frame);
-    frameReady = true;
+    pictureMade = pictureMade || d.frame.Create(d.width, d.height);
+    if (pictureMade) {
+      decoded.CopyTo(d.frame);
+      frameReady = true;
+    }
     LeaveCriticalSection(&lock);
+    if (!pictureMade) FatalError("動画を再生するためのメモリが足りません。");
 
     DWORD now = timeGetTime();
     if (!timed) {

@@ -6,6 +6,7 @@
 
 #include "e2e/texture_game.h"
 #include "support/kvf_files.h"
+#include "support/peak_at_box.h"
 
 namespace {
 
@@ -98,6 +99,31 @@ TEST(KvfClass, PlayingWithoutADecoderAndMissingFilesEndTheGame) {
     ASSERT_EQ(run.boxes.size(), 1u) << c.body;
     EXPECT_EQ(run.boxes[0]["text"], c.message);
   }
+}
+
+// The header announces the picture's size, but only a decoded frame makes the decoder take
+// memory for it: a movie whose frames are missing costs no more than a small one.
+TEST(KvfClass, AHeaderAloneReservesNothingForItsPicture) {
+  constexpr long kNoiseKb = 256 * 1024;
+  long peakKb[2] = {};
+  const int sides[2] = {16, 16000};
+  for (int i = 0; i < 2; ++i) {
+    KvfBytes movie = GreyKvf(sides[i], sides[i], 30.0, {});
+    movie.frameCount = 1;
+    GameFolder game;
+    game.Write("data/m.kvf", EncodeKvf(movie));
+    game.Write("data/root.rb", GameScript("m = KVF.new('m.kvf')\n"
+                                          "  m.play(false, nil)\n"
+                                          "  nil while m.isplaying\n"
+                                          "  raise 'played'"));
+    PeakRun peak = RunToFirstBox(game, {});
+    ASSERT_EQ(peak.run.boxes.size(), 1u);
+    EXPECT_NE(peak.run.boxes[0]["text"].get<std::string>().find("played"), std::string::npos)
+        << peak.run.boxes[0].dump();
+    ASSERT_GT(peak.peakKb, 0);
+    peakKb[i] = peak.peakKb;
+  }
+  EXPECT_LT(peakKb[1], peakKb[0] + kNoiseKb) << "16 x 16: " << peakKb[0] << " kB";
 }
 
 }  // namespace
