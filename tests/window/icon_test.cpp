@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "support/image_files.h"
+#include "support/peak_at_box.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -51,6 +54,15 @@ TEST_F(IconTest, NoReadablePngNoIcon) {
   std::fputs("not a picture", file);
   std::fclose(file);
   EXPECT_EQ(ExtractIconA(nullptr, exe_.c_str(), 0), nullptr);
+}
+
+// A chunk announcing more than the file holds would make libpng reserve what it announces.
+TEST_F(IconTest, AChunkLongerThanTheFileIsNoIcon) {
+  constexpr long kNoiseKb = 64 * 1024;
+  std::ofstream(folder_ / "game.png", std::ios::binary) << PngWithHugeSplt();
+  long before = VmPeakKb(getpid());
+  EXPECT_EQ(ExtractIconA(nullptr, exe_.c_str(), 0), nullptr);
+  EXPECT_LT(VmPeakKb(getpid()), before + kNoiseKb);
 }
 
 TEST_F(IconTest, OversizedPictureIsNoIcon) {

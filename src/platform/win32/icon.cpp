@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,29 @@ auto& gIcons = *new std::vector<std::unique_ptr<HICON__>>;
 // Larger pictures are no icons; refusing them keeps a stray file from costing much memory.
 constexpr png_uint_32 kMaxIconSide = 1024;
 
+// Whether every chunk of the PNG file lies within the file. libpng stores some chunks at the
+// length they announce before reading them, and its simplified reader cannot be told to pass
+// them over: a chunk claiming more than the file holds would reserve what it claims.
+bool ChunksWithinFile(FILE* file) {
+  constexpr off_t kSignature = 8, kChunkFrame = 12;  // length, type, then the CRC after data
+  if (fseeko(file, 0, SEEK_END) != 0) return false;
+  const off_t end = ftello(file);
+  bool within = true;
+  for (off_t at = kSignature; within && at + kChunkFrame <= end;) {
+    unsigned char head[8];
+    if (fseeko(file, at, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, file) != sizeof head) {
+      return false;
+    }
+    const off_t length = off_t{head[0]} << 24 | head[1] << 16 | head[2] << 8 | head[3];
+    within = length <= end - at - kChunkFrame;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+    at += kChunkFrame + length;
+  }
+  return within && fseeko(file, 0, SEEK_SET) == 0;
+}
+
 std::unique_ptr<HICON__> DecodePngIcon(FILE* file) {
+  if (!ChunksWithinFile(file)) return nullptr;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_stdio(&image, file)) return nullptr;
