@@ -35,9 +35,12 @@ void SilenceJpegOutput(j_common_ptr) {}
 // Every block of a Huffman-coded sequential scan takes at least two bits (its DC difference
 // and its end of block), every block of a progressive DC scan at least one, so a file too
 // short for the first scan's blocks cannot hold the picture. Checked before libjpeg allocates
-// for the whole image. Arithmetic coding and progressive AC scans have no such floor.
+// for the whole image. A progressive picture begins with DC scans: libjpeg only warns about
+// one that begins with AC coefficients, which have no such floor, once it has allocated.
+// Arithmetic coding has no floor either: 208 bytes describe a plain 16384 x 16384 picture.
 bool ScanDataCanBeThere(jpeg_decompress_struct* info, FILE* stream) {
-  if (info->arith_code || (info->progressive_mode && info->Ss != 0)) return true;
+  if (info->arith_code) return true;
+  if (info->progressive_mode && info->Ss != 0) return false;
   uint64_t blocks = 0;
   for (int c = 0; c < info->comps_in_scan; ++c) {
     const jpeg_component_info* component = info->cur_comp_info[c];

@@ -98,24 +98,38 @@ TEST(ImageDataBoundTest, AHeaderAloneAllocatesNothing) {
   }
 }
 
-// libpng would store each of these chunks, at the length it announces, before the first row.
-// Each is decoded in a process of its own, whose peak address space is its own.
-TEST(ImageDataBoundTest, AnAncillaryChunkAllocatesNothingForWhatItAnnounces) {
+// Decodes in a process of its own, whose peak address space is its own: the picture must be
+// found undecodable without the process reserving more than a little.
+void ExpectUndecodableInLittleMemory(ImageKind kind, const std::string& bytes,
+                                     const std::string& what) {
   constexpr long kNoiseKb = 64 * 1024;
+  auto decode = [&] {
+    long before = VmPeakKb(getpid());
+    bool undecodable = Decode(kind, bytes).result == DecodeResult::Undecodable;
+    bool bounded = VmPeakKb(getpid()) < before + kNoiseKb;
+    std::fprintf(stderr, "%s%s", undecodable ? "" : "decoded ", bounded ? "" : "unbounded");
+    std::_Exit(undecodable && bounded ? 0 : 1);
+  };
+  EXPECT_EXIT(decode(), testing::ExitedWithCode(0), "^$") << what;
+}
+
+// libpng would store each of these chunks, at the length it announces, before the first row.
+TEST(ImageDataBoundTest, AnAncillaryChunkAllocatesNothingForWhatItAnnounces) {
   const std::string picture = EncodeBgraPng({0xFF102030, 0x80405060}, 2, 1);
   for (const char* type :
        {"sPLT", "tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "pCAL", "sCAL", "prVt"}) {
     std::string data = std::string("key", 4) + std::string(16, 's');
-    std::string png = InsertPngChunks(picture, PngChunk(type, data, 0x73737373));
-    auto decodeWithinNoise = [&] {
-      long before = VmPeakKb(getpid());
-      bool undecodable = Decode(ImageKind::Png, png).result == DecodeResult::Undecodable;
-      bool bounded = VmPeakKb(getpid()) < before + kNoiseKb;
-      std::fprintf(stderr, "%s%s", undecodable ? "" : "decoded ", bounded ? "" : "unbounded");
-      std::_Exit(undecodable && bounded ? 0 : 1);
-    };
-    EXPECT_EXIT(decodeWithinNoise(), testing::ExitedWithCode(0), "^$") << type;
+    ExpectUndecodableInLittleMemory(
+        ImageKind::Png, InsertPngChunks(picture, PngChunk(type, data, 0x73737373)), type);
   }
+}
+
+// Of the scans a progressive picture begins with, only DC scans have a least size per block;
+// the standard has every component's DC coefficients come first, libjpeg only warns when they
+// do not, after it has reserved the coefficients of the whole picture.
+TEST(ImageDataBoundTest, AProgressiveJpegBeginningWithAnAcScanIsRefused) {
+  ExpectUndecodableInLittleMemory(ImageKind::Jpeg, JpegBeginningWithAc(16384),
+                                  "progressive, 16384 x 16384");
 }
 
 // The chunks skipped unstored are those that cannot change the pixels asked for.
@@ -145,10 +159,12 @@ TEST(ImageDataBoundTest, AncillaryChunksLeaveThePixelsAsTheyWere) {
 TEST(ImageDataBoundTest, TheMostCompressiblePicturesStillDecode) {
   constexpr int kSide = 2048;
   std::string png = EncodeBgraPng(std::vector<uint32_t>(kSide * kSide, 0), kSide, kSide);
-  std::string jpeg =
-      EncodeJpeg(std::vector<uint8_t>(kSide * kSide * 3, 0x80), kSide, kSide, 3, 10, true);
+  const std::vector<uint8_t> grey(kSide * kSide * 3, 0x80);
+  std::string jpeg = EncodeJpeg(grey, kSide, kSide, 3, 10, true);
+  std::string progressive = EncodeJpeg(grey, kSide, kSide, 3, 10, true, true);
   for (const auto& [kind, bytes] :
-       {std::pair{ImageKind::Png, png}, std::pair{ImageKind::Jpeg, jpeg}}) {
+       {std::pair{ImageKind::Png, png}, std::pair{ImageKind::Jpeg, jpeg},
+        std::pair{ImageKind::Jpeg, progressive}}) {
     Decoded decoded = Decode(kind, bytes);
     EXPECT_EQ(decoded.result, DecodeResult::Decoded) << bytes.size() << " bytes";
     EXPECT_EQ(decoded.prepared, 1);

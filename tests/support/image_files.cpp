@@ -117,7 +117,7 @@ std::vector<uint32_t> DecodeRgbaPng(const std::string& bytes, int* width, int* h
 }
 
 std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
-                       int quality, bool subsampled) {
+                       int quality, bool subsampled, bool progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -140,6 +140,7 @@ std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int heigh
       info.comp_info[c].v_samp_factor = 1;
     }
   }
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data()) +
@@ -151,6 +152,37 @@ std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int heigh
   std::string out(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+std::string JpegBeginningWithAc(uint16_t side) {
+  std::string jpeg =
+      EncodeJpeg(std::vector<uint8_t>(16 * 16 * 3, 0x80), 16, 16, 3, 90, false, true);
+  std::string head, tables;  // what precedes the first scan's tables; tables since the last scan
+  for (size_t at = 2; at + 4 <= jpeg.size();) {
+    const auto marker = static_cast<uint8_t>(jpeg[at + 1]);
+    size_t end =
+        at + 2 + (static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+    if (marker == 0xC4) {
+      tables += jpeg.substr(at, end - at);
+    } else if (marker != 0xDA) {
+      head += jpeg.substr(at, end - at);
+    } else {
+      while (end + 1 < jpeg.size() && !(jpeg[end] == '\xFF' && jpeg[end + 1] != 0)) ++end;
+      const size_t spectralStart = at + 5 + 2 * static_cast<uint8_t>(jpeg[at + 4]);
+      if (jpeg[spectralStart] != 0) {
+        std::string moved = "\xFF\xD8" + head + tables + jpeg.substr(at, end - at) + "\xFF\xD9";
+        size_t frame = moved.find("\xFF\xC2");
+        for (size_t sideAt : {frame + 5, frame + 7}) {
+          moved[sideAt] = static_cast<char>(side >> 8);
+          moved[sideAt + 1] = static_cast<char>(side);
+        }
+        return moved;
+      }
+      tables.clear();
+    }
+    at = end;
+  }
+  return {};
 }
 
 std::vector<uint8_t> DecodeJpegToRgb(const std::string& bytes, int* width, int* height) {

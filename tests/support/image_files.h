@@ -35,9 +35,15 @@ std::string PngWithHugeSplt();
 // An 8-bit RGBA PNG of B, G, R, A pixels, as the program stores them.
 std::string EncodeBgraPng(const std::vector<uint32_t>& pixels, int width, int height);
 
-// components 3 (R, G, B samples) or 1 (grey); subsampled: 4:2:0 chroma, else 4:4:4.
+// components 3 (R, G, B samples) or 1 (grey); subsampled: 4:2:0 chroma, else 4:4:4;
+// progressive: libjpeg's usual sequence of scans, else one baseline scan.
 std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
-                       int quality, bool subsampled);
+                       int quality, bool subsampled, bool progressive = false);
+
+// A 16 x 16 progressive JPEG that claims `side` x `side` and whose first scan carries AC
+// coefficients, which the standard forbids: a real file's first AC scan, with the Huffman table
+// written before it, moved in front of every other scan. libjpeg writes no such file.
+std::string JpegBeginningWithAc(uint16_t side);
 
 // libjpeg's own decoding of a file to R, G, B samples with default settings.
 std::vector<uint8_t> DecodeJpegToRgb(const std::string& bytes, int* width, int* height);
