@@ -1,6 +1,5 @@
 #include "rubyext/string_positions.h"
 
-#include <mruby/array.h>
 #include <mruby/data.h>
 #include <mruby/string.h>
 #include <mruby/variable.h>
@@ -16,13 +15,15 @@ constexpr mrb_int kShortest = 64;
 constexpr int kRemembered = 4;
 
 // The marks of an interpreter's last few long Strings. Each is valid only while its String has
-// the same bytes: a copy of the String that shares its bytes is kept with it, so that as long as
-// the mark is kept those bytes are never changed (the String itself writes into a copy of its own
-// once it changes) nor freed, and a String whose text pointer and length are the mark's has the
-// mark's text.
+// the same bytes: a frozen copy of the String that shares its bytes is kept with it, so that as
+// long as the mark is kept those bytes are never changed (the String itself writes into a copy of
+// its own once it changes) nor freed, and a String whose text pointer and length are the mark's
+// has the mark's text. The copies are hidden instance variables of the cache's own object, which
+// scripts cannot reach by name.
 struct Cache {
   mrb_state* mrb;
-  mrb_value pins;  // [the cache's own object, the copy of each mark's String...]
+  RData* holder;
+  mrb_sym copy_names[kRemembered];
   CharPositions::Mark marks[kRemembered];
   int next;
 };
@@ -38,48 +39,55 @@ void FreeCache(mrb_state* mrb, void* cache) {
 
 const mrb_data_type kCacheType = {"CharPositionCache", FreeCache};
 
+mrb_sym CacheName(mrb_state* mrb) { return mrb_intern_lit(mrb, "__char_positions"); }
+
 CharPositions::Mark Counted(const char* text, mrb_int length) {
   return CharPositions::Mark{text, length, Utf8CharCount(text, length), 0, 0};
 }
 
-// The interpreter's cache, kept (with the copies) in a hidden instance variable of String.
+// The interpreter's cache, null when it has none or a script froze its object.
 Cache* GetCache(mrb_state* mrb) {
-  if (tLastUsed != nullptr && tLastUsed->mrb == mrb) return tLastUsed;
-  mrb_value string_class = mrb_obj_value(mrb->string_class);
-  mrb_sym name = mrb_intern_lit(mrb, "__char_positions");
-  mrb_value pins = mrb_iv_get(mrb, string_class, name);
-  if (mrb_array_p(pins)) return tLastUsed = static_cast<Cache*>(DATA_PTR(RARRAY_PTR(pins)[0]));
-  auto* cache = static_cast<Cache*>(mrb_calloc(mrb, 1, sizeof(Cache)));
-  RData* holder = mrb_data_object_alloc(mrb, mrb->object_class, cache, &kCacheType);
-  pins = mrb_ary_new_capa(mrb, 1 + kRemembered);
-  mrb_ary_push(mrb, pins, mrb_obj_value(holder));
-  for (int i = 0; i < kRemembered; ++i) mrb_ary_push(mrb, pins, mrb_nil_value());
-  mrb_iv_set(mrb, string_class, name, pins);
-  cache->mrb = mrb;
-  cache->pins = pins;
-  return tLastUsed = cache;
+  if (tLastUsed == nullptr || tLastUsed->mrb != mrb) {
+    mrb_value holder = mrb_iv_get(mrb, mrb_obj_value(mrb->string_class), CacheName(mrb));
+    auto* cache = static_cast<Cache*>(mrb_data_check_get_ptr(mrb, holder, &kCacheType));
+    if (cache == nullptr) return nullptr;
+    tLastUsed = cache;
+  }
+  return MRB_FROZEN_P(tLastUsed->holder) ? nullptr : tLastUsed;
 }
 
 }  // namespace
 
+void RegisterCharPositions(mrb_state* mrb) {
+  auto* cache = static_cast<Cache*>(mrb_calloc(mrb, 1, sizeof(Cache)));
+  cache->mrb = mrb;
+  cache->holder = mrb_data_object_alloc(mrb, mrb->object_class, cache, &kCacheType);
+  for (int i = 0; i < kRemembered; ++i) {
+    char name[] = "__char_positions_copy0";
+    name[sizeof name - 2] = static_cast<char>('0' + i);
+    cache->copy_names[i] = mrb_intern_cstr(mrb, name);
+  }
+  mrb_iv_set(mrb, mrb_obj_value(mrb->string_class), CacheName(mrb), mrb_obj_value(cache->holder));
+}
+
 CharPositions::CharPositions(mrb_state* mrb, mrb_value string) : mark_(&local_) {
-  if (RSTRING_LEN(string) < kShortest) {
-    local_ = Counted(RSTRING_PTR(string), RSTRING_LEN(string));
-    return;
-  }
-  Cache* cache = GetCache(mrb);
-  for (Mark& mark : cache->marks) {
-    if (mark.text == RSTRING_PTR(string) && mark.length == RSTRING_LEN(string)) {
-      mark_ = &mark;
-      return;
+  Cache* cache = RSTRING_LEN(string) < kShortest ? nullptr : GetCache(mrb);
+  mrb_value copy = mrb_nil_value();
+  if (cache != nullptr) {
+    for (Mark& mark : cache->marks) {
+      if (mark.text == RSTRING_PTR(string) && mark.length == RSTRING_LEN(string)) {
+        mark_ = &mark;
+        return;
+      }
     }
+    copy = mrb_str_dup(mrb, string);  // may move the String's bytes: they are read after it
   }
-  mrb_value copy = mrb_str_dup(mrb, string);
   local_ = Counted(RSTRING_PTR(string), RSTRING_LEN(string));
-  if (RSTRING_PTR(copy) != RSTRING_PTR(string)) return;  // bytes that cannot be shared
+  // Not remembered: short, no cache, or bytes that cannot be shared.
+  if (!mrb_string_p(copy) || RSTRING_PTR(copy) != RSTRING_PTR(string)) return;
   int slot = cache->next;
   cache->next = (slot + 1) % kRemembered;
-  mrb_ary_set(mrb, cache->pins, 1 + slot, copy);
+  mrb_iv_set(mrb, mrb_obj_value(cache->holder), cache->copy_names[slot], mrb_obj_freeze(mrb, copy));
   cache->marks[slot] = local_;
   mark_ = &cache->marks[slot];
 }

@@ -6,6 +6,9 @@
 
 #include <mruby.h>
 
+// Gives the interpreter its cache of positions; run before scripts do, as they may freeze String.
+void RegisterCharPositions(mrb_state* mrb);
+
 class CharPositions {
  public:
   // Reading the positions may move the String's bytes once (its buffer is trimmed to be shared):

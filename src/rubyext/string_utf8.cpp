@@ -136,6 +136,7 @@ int EncodeCodePoint(mrb_state* mrb, mrb_int code, char out[4]) {
 }
 
 void RegisterStringUtf8(mrb_state* mrb) {
+  RegisterCharPositions(mrb);
   RClass* string = mrb->string_class;
   mrb_define_method(mrb, string, "size", String_size, MRB_ARGS_ANY());
   mrb_define_method(mrb, string, "length", String_size, MRB_ARGS_ANY());

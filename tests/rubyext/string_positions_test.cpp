@@ -78,3 +78,15 @@ TEST(StringPositions, WalksInAnyOrderAndAcrossStrings) {
        R"([85, "い", "xyxa"])"},
   });
 }
+
+// Scripts that freeze String, or every plain Object (the cache's own among them), keep correct
+// positions.
+TEST(StringPositions, SurviveFrozenHolders) {
+  ExpectRubyResults({
+      {R"(String.freeze; s = "あ" * 40; r = [s.size, s[39]]; s[0] = "abc"; r + [s.size, s[41]])",
+       R"([40, "あ", 42, "あ"])"},
+      {R"(s = "あ" * 40; s.size; ObjectSpace.each_object(Object) { |o| o.freeze if o.class == Object }
+          s << "x"; [s.size, s[40], s[39]])",
+       R"([41, "x", "あ"])"},
+  });
+}
