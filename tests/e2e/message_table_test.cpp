@@ -5,10 +5,11 @@
 // and the console's own prompt.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,13 +28,49 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// Length of the printf conversion (%s, %-3d, %02X, %lld, ...) that starts at text[at], which is
+// a '%'; 0 when none does.
+size_t ConversionLength(const std::string& text, size_t at) {
+  size_t i = at + 1;
+  auto skip = [&](auto accepts) {
+    while (i < text.size() && accepts(text[i])) ++i;
+  };
+  skip([](char c) { return std::strchr("-+ #0", c) != nullptr && c != '\0'; });
+  skip([](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  if (i + 1 < text.size() && text[i] == '.' &&
+      std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+    ++i;
+    skip([](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  }
+  auto letterAt = [&text](size_t j) {
+    return j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]));
+  };
+  // A length modifier (ll, l, z, h) goes before the conversion letter; without one after it,
+  // the modifier's own letter ends the conversion.
+  for (const char* modifier : {"ll", "l", "z", "h"}) {
+    const size_t length = std::strlen(modifier);
+    if (text.compare(i, length, modifier) == 0 && letterAt(i + length)) return i + length + 1 - at;
+  }
+  return letterAt(i) ? i + 1 - at : 0;
+}
+
 // A conversion such as %s, %d or %02X stands for whatever the program fills in; the table
 // writes "…" for it. Trailing line ends are not part of the message.
 std::string Normalised(const std::string& text) {
-  static const std::regex conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?(ll|l|z|h)?[a-zA-Z]");
-  std::string out = std::regex_replace(text, conversion, "…");
-  size_t percent;
-  while ((percent = out.find("%%")) != std::string::npos) out.replace(percent, 2, "%");
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+    } else if (text.compare(i, 2, "%%") == 0) {
+      out += '%';
+      ++i;
+    } else if (size_t length = ConversionLength(text, i); length > 0) {
+      out += "…";
+      i += length - 1;
+    } else {
+      out += '%';
+    }
+  }
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
 }
@@ -56,6 +93,27 @@ bool HasNonAscii(const std::string& text) {
   return false;
 }
 
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The code before a literal ends in a call that makes its first text argument a fatal error, a
+// script error or a RuntimeError: "FatalError(", "ScriptError(" or "E_RUNTIME_ERROR,".
+bool RaisesItsFirstArgument(std::string code) {
+  auto trimmed = [&code] {
+    while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back()))) code.pop_back();
+    return code.empty() ? '\0' : code.back();
+  };
+  auto endsWithWord = [&code](const std::string& word) {
+    return code.ends_with(word) &&
+           (code.size() == word.size() || !IsWordCharacter(code[code.size() - word.size() - 1]));
+  };
+  const char last = trimmed();
+  if (last != ',' && last != '(') return false;
+  code.pop_back();
+  trimmed();
+  return last == ',' ? code.ends_with("E_RUNTIME_ERROR")
+                     : endsWithWord("FatalError") || endsWithWord("ScriptError");
+}
+
 // The string literals of one C++ source whose text is a message: those holding non-ASCII
 // characters, and the formats of fatal and script errors and of RuntimeErrors raised by name,
 // unless they are a bare conversion that passes on a text made elsewhere. Adjacent literals
@@ -69,11 +127,10 @@ void CollectMessages(const std::string& source, const std::string& name,
   auto close = [&] {
     if (!open) return;
     open = false;
-    static const std::regex raised("(E_RUNTIME_ERROR\\s*,|\\b(Fatal|Script)Error\\s*\\()\\s*$");
     const size_t from = codeBefore > 64 ? codeBefore - 64 : 0;
     const std::string text = Normalised(literal);
     if (HasNonAscii(literal) ||
-        (text != "…" && std::regex_search(source.substr(from, codeBefore - from), raised))) {
+        (text != "…" && RaisesItsFirstArgument(source.substr(from, codeBefore - from)))) {
       out->push_back({name + ":" + std::to_string(literalLine), text});
     }
   };
@@ -93,7 +150,8 @@ void CollectMessages(const std::string& source, const std::string& name,
     } else if (c == '"' && i > 0 && source[i - 1] == 'R') {
       // Raw literals hold the licence texts, never a message.
       close();
-      const std::string delimiter = ")" + source.substr(i + 1, source.find('(', i) - i - 1) + "\"";
+      std::string delimiter = ")";
+      delimiter.append(source, i + 1, source.find('(', i) - i - 1).push_back('"');
       size_t end = source.find(delimiter, i);
       for (size_t j = i; j < end; ++j) line += source[j] == '\n';
       i = end + delimiter.size() - 1;
@@ -145,16 +203,23 @@ Table MessageTable() {
   Table table;
   std::string text;
   bool inSection = false;
-  static const std::regex span("`([^`]+)`");
   while (std::getline(file, text)) {
     if (text.starts_with("## ")) inSection = text == "## Messages";
     if (!inSection || !text.starts_with("| `")) continue;
     const std::string firstCell = text.substr(0, text.find(" |", 2));
     bool first = true;
-    for (std::sregex_iterator it(text.begin(), text.end(), span), end; it != end; ++it) {
-      const bool inFirstCell = static_cast<size_t>(it->position()) < firstCell.size();
-      (first && inFirstCell ? table.messages : table.examples).insert((*it)[1]);
+    for (size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open)) {
+      const size_t close = text.find('`', open + 1);
+      if (close == std::string::npos) break;
+      if (close == open + 1) {  // an empty span: the second backtick may open one
+        open = close;
+        continue;
+      }
+      const bool inFirstCell = open < firstCell.size();
+      (first && inFirstCell ? table.messages : table.examples)
+          .insert(text.substr(open + 1, close - open - 1));
       first = false;
+      open = close + 1;
     }
   }
   return table;
