@@ -20,12 +20,18 @@ constexpr int kRemembered = 4;
 // its own once it changes) nor freed, and a String whose text pointer and length are the mark's
 // has the mark's text. The copies are hidden instance variables of the cache's own object, which
 // scripts cannot reach by name.
+//
+// A String is remembered only when it is asked about twice in a row with the same text pointer
+// and length: a String that grows between calls (s << c; s.size) would otherwise be copied whole
+// at every append, its bytes being shared with the copy.
 struct Cache {
   mrb_state* mrb;
   RData* holder;
   mrb_sym copy_names[kRemembered];
   CharPositions::Mark marks[kRemembered];
   int next;
+  const char* last_text;  // the String asked about last that is not remembered
+  mrb_int last_length;
 };
 
 // The cache of the interpreter used last on this thread, so that finding it costs no lookup. It
@@ -80,10 +86,14 @@ CharPositions::CharPositions(mrb_state* mrb, mrb_value string) : mark_(&local_) 
         return;
       }
     }
-    copy = mrb_str_dup(mrb, string);  // may move the String's bytes: they are read after it
+    bool again =
+        cache->last_text == RSTRING_PTR(string) && cache->last_length == RSTRING_LEN(string);
+    cache->last_text = RSTRING_PTR(string);
+    cache->last_length = RSTRING_LEN(string);
+    if (again) copy = mrb_str_dup(mrb, string);  // may move the String's bytes: read them after
   }
   local_ = Counted(RSTRING_PTR(string), RSTRING_LEN(string));
-  // Not remembered: short, no cache, or bytes that cannot be shared.
+  // Not remembered: short, no cache, asked about once, or bytes that cannot be shared.
   if (!mrb_string_p(copy) || RSTRING_PTR(copy) != RSTRING_PTR(string)) return;
   int slot = cache->next;
   cache->next = (slot + 1) % kRemembered;
