@@ -1,5 +1,14 @@
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/win32/quit_signals.h"
+#include "platform/win32/thread.h"
+#include "platform/win32/timer.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -22,5 +31,34 @@ TEST_P(QuitSignalTest, SignalBecomesWmDestroyOfTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+std::atomic<bool> gWorkerDone{false};
+
+DWORD WaitUntilDone(void*) {
+  while (!gWorkerDone.load()) Sleep(1);
+  return 0;
+}
+
+// While the main thread blocks a quit signal, the signal waits for it: no thread the program
+// started takes it meanwhile. The kernel would hand it to any thread that does not block it.
+TEST(QuitSignalThreads, ASignalWaitsForTheMainThread) {
+  InstallQuitSignalHandlers();
+  SignalHandlerKeeper keeper(SIGTERM);
+  HANDLE worker = CreateThread(nullptr, 0, WaitUntilDone, nullptr, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  sigset_t term, saved;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &term, &saved);
+  kill(getpid(), SIGTERM);
+  // Time for a thread that could take the signal to do so.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(TakeQuitSignal());
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  EXPECT_TRUE(TakeQuitSignal());
+  gWorkerDone.store(true);
+  EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(worker);
+}
 
 }  // namespace

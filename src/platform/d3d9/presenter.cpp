@@ -3,17 +3,22 @@
 #include <SDL2/SDL.h>
 
 #include "platform/win32/child_picture.h"
+#include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_window.h"
 
 namespace d3d9 {
 namespace {
 
+// An OpenGL driver may start threads of its own here (Mesa's llvmpipe does).
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync) {
   const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync)) {
-    return gpu;
-  }
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
+  SDL_Renderer* renderer = nullptr;
+  WithQuitSignalsBlocked([&] {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (renderer == nullptr)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
+  });
+  return renderer;
 }
 
 SDL_FRect Scaled(const RECT& rect, float scaleX, float scaleY) {

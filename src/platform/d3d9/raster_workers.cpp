@@ -1,5 +1,7 @@
 #include "platform/d3d9/raster_workers.h"
 
+#include "platform/win32/thread.h"
+
 namespace raster::detail {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr size_t kMaxBatches = 8;
 
 WorkerPool::WorkerPool(unsigned threads, SpanFunction shade) : shade_(shade), count_(threads) {
   threads_.reserve(threads);
-  for (unsigned i = 0; i < count_; ++i) threads_.emplace_back([this, i] { Run(i); });
+  for (unsigned i = 0; i < count_; ++i) threads_.push_back(StartThread([this, i] { Run(i); }));
 }
 
 WorkerPool::~WorkerPool() {

@@ -15,12 +15,25 @@
 #include "platform/dshow/video_window.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/win32/quit_signals.h"
 
 namespace {
 
+// GStreamer's threads start with the signal mask of the thread that makes them, or of the
+// thread that made that one: each call that may start some blocks the quit signals first.
 bool InitGStreamer() {
-  static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
+  static const bool ready = [] {
+    bool initialized = false;
+    WithQuitSignalsBlocked([&] { initialized = gst_init_check(nullptr, nullptr, nullptr); });
+    return initialized;
+  }();
   return ready;
+}
+
+GstStateChangeReturn ChangeState(GstElement* element, GstState state) {
+  GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;
+  WithQuitSignalsBlocked([&] { result = gst_element_set_state(element, state); });
+  return result;
 }
 
 bool HasAudioDevice() {
@@ -81,7 +94,7 @@ class FilterGraph final : public IGraphBuilder,
     if (videoSink) g_object_set(playbin_, "video-sink", videoSink, nullptr);
     if (!HasAudioDevice()) g_object_set(playbin_, "audio-sink", PacedFakeSink(), nullptr);
     // Prerolling tells whether the file can be played at all, and what streams it has.
-    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    ChangeState(playbin_, GST_STATE_PAUSED);
     GstState state;
     if (gst_element_get_state(playbin_, &state, nullptr, GST_CLOCK_TIME_NONE) ==
         GST_STATE_CHANGE_FAILURE) {
@@ -92,11 +105,10 @@ class FilterGraph final : public IGraphBuilder,
 
   HRESULT Run() override {
     if (playbin_ == nullptr) return E_FAIL;
-    return gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? E_FAIL
-                                                                                          : S_OK;
+    return ChangeState(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK;
   }
   HRESULT Stop() override {
-    if (playbin_ != nullptr) gst_element_set_state(playbin_, GST_STATE_NULL);
+    if (playbin_ != nullptr) ChangeState(playbin_, GST_STATE_NULL);
     return S_OK;
   }
   HRESULT GetState(LONG timeoutMs, FILTER_STATE* state) override {
@@ -166,7 +178,7 @@ class FilterGraph final : public IGraphBuilder,
  private:
   ~FilterGraph() {
     if (playbin_ != nullptr) {
-      gst_element_set_state(playbin_, GST_STATE_NULL);
+      ChangeState(playbin_, GST_STATE_NULL);
       gst_object_unref(playbin_);
     }
   }

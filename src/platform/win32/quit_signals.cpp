@@ -1,17 +1,24 @@
 #include "platform/win32/quit_signals.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <signal.h>
 
-#include <initializer_list>
+#include <atomic>
+#include <functional>
 
 #include "platform/win32/window_record.h"
 
 namespace {
 
-volatile sig_atomic_t gSignalled = 0;
-volatile sig_atomic_t gInterruptIgnored = 0;
+// Set by the handler and taken by the main thread: only a lock-free atomic may be touched from
+// a handler and still order what the main thread sees.
+std::atomic<bool> gSignalled{false};
+std::atomic<bool> gInterruptIgnored{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 void (*gQuitWithoutWindow)() = nullptr;
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void SetDisposition(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -22,8 +29,8 @@ void SetDisposition(int signal, void (*handler)(int)) {
 }
 
 void OnQuitSignal(int signal) {
-  if (signal == SIGINT && gInterruptIgnored) return;
-  gSignalled = 1;
+  if (signal == SIGINT && gInterruptIgnored.load()) return;
+  gSignalled.store(true);
   SetDisposition(signal, SIG_DFL);
 }
 
@@ -34,7 +41,7 @@ void InstallQuitSignalHandlers() {
   if (installed) return;
   installed = true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal : kQuitSignals) {
     struct sigaction inherited {};
     sigaction(signal, nullptr, &inherited);
     if (inherited.sa_handler != SIG_IGN) SetDisposition(signal, OnQuitSignal);
@@ -43,16 +50,24 @@ void InstallQuitSignalHandlers() {
 
 void SetQuitWithoutWindowAction(void (*action)()) { gQuitWithoutWindow = action; }
 
-bool TakeQuitSignal() {
-  if (!gSignalled) return false;
-  gSignalled = 0;
-  return true;
-}
+bool TakeQuitSignal() { return gSignalled.exchange(false); }
 
 void RunQuitWithoutWindow() {
-  if (!gSignalled || gQuitWithoutWindow == nullptr || !AllWindows().empty()) return;
+  if (!gSignalled.load() || gQuitWithoutWindow == nullptr || !AllWindows().empty()) return;
   TakeQuitSignal();
   gQuitWithoutWindow();
 }
 
-void IgnoreInterruptSignal(bool ignored) { gInterruptIgnored = ignored ? 1 : 0; }
+void IgnoreInterruptSignal(bool ignored) { gInterruptIgnored.store(ignored); }
+
+void WithQuitSignalsBlocked(const std::function<void()>& start) {
+  sigset_t quit;
+  sigemptyset(&quit);
+  for (int signal : kQuitSignals) sigaddset(&quit, signal);
+  struct Restore {
+    sigset_t saved;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &saved, nullptr); }
+  } restore{};
+  pthread_sigmask(SIG_BLOCK, &quit, &restore.saved);
+  start();
+}

@@ -1,9 +1,13 @@
-// SIGTERM, SIGHUP and SIGINT ask the program to end. While a window exists, the message queue
+// SIGTERM, SIGHUP and SIGINT ask the program to end. They are the main thread's to take: every
+// other thread the program starts, its own or a library's, blocks them, so that the kernel hands
+// them to the main thread, whose waits they cut short. While a window exists, the message queue
 // turns such a request into WM_DESTROY, the way closing the window does; before that (or after
 // the last window is gone) the main thread runs the action the program set, at its next pump,
 // sleep slice or wait. The handlers only raise a flag. A second signal finds the default
 // action back in place and ends the process at once, so a stuck program can still be stopped.
 #pragma once
+
+#include <functional>
 
 // Installs the handlers, once, and tells SDL to install none of its own: called before any
 // SDL subsystem starts. A signal the process was started ignoring (nohup) stays ignored.
@@ -17,3 +21,6 @@ bool TakeQuitSignal();
 void RunQuitWithoutWindow();
 // Ctrl+C (SIGINT) is ignored while `ignored` is set, as a console asks for.
 void IgnoreInterruptSignal(bool ignored);
+// Runs `start` with the quit signals blocked in the calling thread: every thread it starts, and
+// every thread those start, keeps them blocked. Around each call that may start threads.
+void WithQuitSignalsBlocked(const std::function<void()>& start);

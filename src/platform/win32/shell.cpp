@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/thread.h"
 
 extern char** environ;
 
@@ -42,7 +42,7 @@ bool SpawnDetached(const std::string& target) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
-  std::thread([child] {
+  StartThread([child] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -7,8 +7,10 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/win32/main_thread.h"
+#include "platform/win32/quit_signals.h"
 
 namespace {
 
@@ -30,11 +32,17 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 }  // namespace
 
+std::thread StartThread(std::function<void()> body) {
+  std::thread started;
+  WithQuitSignalsBlocked([&] { started = std::thread(std::move(body)); });
+  return started;
+}
+
 HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD,
                     DWORD* threadId) {
   auto* object = new ThreadObject;
   try {
-    std::thread([start, parameter, end = object->end] {
+    StartThread([start, parameter, end = object->end] {
       end->threadId.store(CurrentThreadId());
       start(parameter);
       std::lock_guard<std::mutex> lock(end->mutex);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <thread>
 
 #include "platform/win32/kernel.h"
 #include "platform/win32/types.h"
@@ -16,3 +18,7 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 // wait also takes over a fatal error handed off by another thread.
 HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
                     DWORD flags, DWORD* threadId);
+
+// Every thread of the program's own starts here, with the quit signals blocked so that they
+// go to the main thread (quit_signals.h).
+std::thread StartThread(std::function<void()> body);
