@@ -1,13 +1,11 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cmath>
-#include <thread>
-#include <vector>
+#include <memory>
 
+#include "platform/win32/quit_signals.h"
 #include "platform/xaudio2/output.h"
+#include "platform/xaudio2/sample_ring.h"
 
 namespace {
 
@@ -15,15 +13,9 @@ constexpr int kDefaultRate = 48000;
 constexpr int kDeviceFrames = 1024;
 // The mix runs this far ahead of the device at most.
 constexpr int kRingMilliseconds = 60;
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-float Clip(float x) {
-  if (!(x > -1.0f)) return x < 0.0f ? -1.0f : 0.0f;  // NaN is silence
-  return x < 1.0f ? x : 1.0f;
-}
-
-// The device's own real-time thread only copies out of this ring; the engine's callback
-// thread alone fills it. Positions only grow; one writer, one reader.
+// The device's own real-time thread only copies out of the ring; the engine's callback
+// thread alone fills it.
 class DeviceOutput final : public AudioOutput {
  public:
   // `self` is the device's user data: it points here from now on.
@@ -44,42 +36,34 @@ class DeviceOutput final : public AudioOutput {
   }
 
   void Write(const float* frames, int count, const std::atomic<bool>& stop) override {
-    size_t samples = static_cast<size_t>(count) * Channels();
-    while (!stop.load()) {
-      size_t used = written_.load() - read_.load();
-      if (ring_.size() - used >= samples) break;
-      std::this_thread::sleep_for(kPollInterval);
-    }
-    size_t at = written_.load();
-    for (size_t i = 0; i < samples; ++i) ring_[(at + i) % ring_.size()] = Clip(frames[i]);
-    written_.store(at + samples);
+    ring_.Write(frames, static_cast<size_t>(count) * Channels(), stop);
   }
 
   static void Pull(void* self, Uint8* stream, int length) {
     (*static_cast<DeviceOutput**>(self))
-        ->Fill(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / sizeof(float));
+        ->ring_.Fill(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / sizeof(float));
   }
 
  private:
-  void Fill(float* out, size_t samples) {
-    size_t at = read_.load();
-    size_t available = std::min(samples, written_.load() - at);
-    for (size_t i = 0; i < available; ++i) out[i] = ring_[(at + i) % ring_.size()];
-    std::fill(out + available, out + samples, 0.0f);
-    read_.store(at + available);
-  }
-
   const SDL_AudioDeviceID device_;
   const std::unique_ptr<DeviceOutput*> self_;
-  std::vector<float> ring_;
-  std::atomic<size_t> written_{0};
-  std::atomic<size_t> read_{0};
+  SampleRing ring_;
 };
+
+// SDL's audio thread, and those of the sound server's client library, start here.
+SDL_AudioDeviceID OpenDevice(const SDL_AudioSpec& want, SDL_AudioSpec* have, int allowed) {
+  SDL_AudioDeviceID device = 0;
+  WithQuitSignalsBlocked([&] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, have, allowed);
+    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
+  return device;
+}
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenDeviceOutput(int channels, int sampleRate) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{};
   want.freq = sampleRate > 0 ? sampleRate : kDefaultRate;
   want.format = AUDIO_F32SYS;
@@ -91,10 +75,7 @@ std::unique_ptr<AudioOutput> OpenDeviceOutput(int channels, int sampleRate) {
   want.userdata = self.get();
   SDL_AudioSpec have{};
   int allowed = sampleRate > 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
+  SDL_AudioDeviceID device = OpenDevice(want, &have, allowed);
+  if (device == 0) return nullptr;
   return std::make_unique<DeviceOutput>(device, std::move(self), have.channels, have.freq);
 }
