@@ -2,14 +2,15 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/main_thread.h"
+#include "platform/win32/thread.h"
 #include "platform/xaudio2.h"
 #include "platform/xaudio2/mixer.h"
 #include "platform/xaudio2/output.h"
+#include "platform/xaudio2/pass_gate.h"
 #include "platform/xaudio2/source_voice.h"
 #include "platform/xaudio2/test_hooks.h"
 
@@ -95,7 +96,7 @@ class Engine final : public IXAudio2 {
       if (output_ == nullptr) output_ = OpenSilentClock(channels, rate);
       mixer_ = std::make_unique<Mixer>(output_->Channels(), output_->SampleRate());
       stop_.store(false);
-      callbackThread_ = std::thread([this] { RunCallbackThread(); });
+      callbackThread_ = StartThread([this] { RunCallbackThread(); });
     }
     mastering_ = new MasteringVoice(*this);
     *voice = mastering_;
@@ -103,26 +104,22 @@ class Engine final : public IXAudio2 {
   }
 
   HRESULT StartEngine() override {
-    if (held_) {
-      held_ = false;
-      passGate_.unlock();
-    }
+    passGate_.Release();
     return S_OK;
   }
 
   void StopEngine() override {
-    if (held_) return;
-    while (!passGate_.try_lock_for(kWaitSlice)) {
+    passGate_.Hold(kWaitSlice, [this] {
       // A pass whose callback handed a fatal error to the main thread never ends.
       if (HasHandedOff(callbackThreadId_.load())) RunHandedOffJob();
-    }
-    held_ = true;
+    });
   }
 
-  // One processing pass of `frames` frames into `out`, unless the engine is held still.
+  // One processing pass of `frames` frames into `out`, once the engine is not held still.
   void RenderPass(float* out, int frames) {
-    std::lock_guard<std::timed_mutex> gate(passGate_);
+    passGate_.BeginPass();
     mixer_->Render(out, frames);
+    passGate_.EndPass();
   }
 
   Mixer* GetMixer() { return mixer_.get(); }
@@ -168,9 +165,7 @@ class Engine final : public IXAudio2 {
   std::thread callbackThread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> callbackThreadId_{0};
-  // Held by each processing pass, and by the caller of StopEngine until StartEngine.
-  std::timed_mutex passGate_;
-  bool held_ = false;
+  PassGate passGate_;
 };
 
 HRESULT MasteringVoice::SetVolume(float volume, UINT32) {
