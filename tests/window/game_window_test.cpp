@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -172,15 +171,22 @@ TEST_F(GameWindowTest, QuitBeforeTheResetReleasesNothing) {
 TEST_F(GameWindowTest, QuitWhileTheDeviceIsLostLeavesNothingToDrawWith) {
   d3d9test::LoseDevice(gDevice, 1000000);
   SignalHandlerKeeper keeper(SIGTERM);
-  // The window is destroyed once the reset has let go of the render target and waits.
-  std::thread killer([] {
-    while (std::atomic_ref<IDirect3DSurface9*>(gRenderTarget).load() != nullptr) {
+  // The window is destroyed once the reset has let go of the render target and waits. Only
+  // the surface's own reference count, which is atomic, tells the other thread so: the test's
+  // reference keeps the surface alive to be asked.
+  IDirect3DSurface9* target = gRenderTarget;
+  const ULONG withTheGames = target->AddRef();
+  std::thread killer([target, withTheGames] {
+    for (;;) {
+      target->AddRef();
+      if (target->Release() < withTheGames) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(getpid(), SIGTERM);
   });
   ResetDevice();
   killer.join();
+  target->Release();
   EXPECT_TRUE(gQuitRequested);
   EXPECT_EQ(gStateBlock2D, nullptr);
   d3d9test::TakeCallLog(gDevice);
