@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
+  # The test script's builds share compiled objects through it.
+  ccache
   libmruby-dev
   libpng-dev zlib1g-dev libjpeg-dev
   libvorbis-dev libogg-dev vorbis-tools

@@ -27,3 +27,20 @@ cmake --build build-sanitize
 # failed connection, and what libdbus kept then counts as leaked.
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
   -E '^(XvfbSmoke|MovieWindow|MessageBoxOnXvfb)[.]|^fuzz_short_run$'
+
+# And once more under ThreadSanitizer. GCC 12's runtime cannot start in an address space laid
+# out with the larger randomisation of newer kernels ("unexpected memory mapping"): the tests
+# run without randomisation where the system lets a process ask for that. The first report
+# ends its process; every report is kept in build-tsan/tsan-reports/ and shown here.
+configure build-tsan -DHALVRIN_TSAN=ON
+cmake --build build-tsan
+rm -f build-tsan/tsan-reports/*
+fixed_layout=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  fixed_layout=(setarch "$(uname -m)" -R)
+fi
+"${fixed_layout[@]}" ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" \
+  -E '^fuzz_short_run$' || {
+  cat build-tsan/tsan-reports/* 2>/dev/null
+  exit 1
+}
