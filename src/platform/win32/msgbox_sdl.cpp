@@ -8,6 +8,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/sdl_window.h"
+#include "platform/win32/thread.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int ShowSdlBox(HWND owner, const std::string& text, const std::string& caption, 
     // The box waits on a thread of its own while the owner keeps handling its messages, as
     // an owned box's modal loop does.
     std::atomic<bool> done{false};
-    std::thread box([&] {
+    std::thread box = StartThread([&] {
       result = SDL_ShowMessageBox(&data, &answer);
       done = true;
     });
