@@ -8,11 +8,12 @@
 
 #include <cstring>
 
+#include "rubyext/string_utf8.h"
 #include "rubyext/utf8.h"
 
 namespace {
 
-// The library's own split, which serves every pattern that is neither a Regexp nor empty.
+// The library's own split, which serves splitting at white space.
 mrb_func_t gByteSplit = nullptr;
 
 // Where a search resumes after a match that ended at `end` (an empty match moves one character).
@@ -63,7 +64,7 @@ mrb_value String_scan(mrb_state* mrb, mrb_value self) {
   mrb_value match = mrb_nil_value();
   int arena = mrb_gc_arena_save(mrb);
   for (mrb_int start = 0;;) {
-    mrb_value next = RegexpSearch(mrb, regexp, subject, start);
+    mrb_value next = SearchPattern(mrb, pattern, regexp, subject, start);
     if (mrb_nil_p(next)) break;
     match = next;
     SetLastMatch(mrb, match);  // also keeps the match alive across the arena restore below
@@ -84,10 +85,12 @@ mrb_value String_scan(mrb_state* mrb, mrb_value self) {
   return mrb_nil_p(block) ? found : self;
 }
 
-// As Ruby splits at a Regexp: groups of each separator join the result, an empty match splits
-// between characters, a positive limit caps the number of pieces, and without a limit trailing
-// empty pieces are dropped.
-mrb_value SplitAtRegexp(mrb_state* mrb, mrb_value self, mrb_value regexp, mrb_int limit) {
+// As Ruby splits at a Regexp or a String: groups of each separator join the result, an empty
+// match splits between characters, a positive limit caps the number of pieces, and without a
+// limit trailing empty pieces are dropped. A String separator is found only where it covers
+// whole characters.
+mrb_value SplitAtPattern(mrb_state* mrb, mrb_value self, mrb_value pattern, mrb_int limit) {
+  mrb_value regexp = RegexpForPattern(mrb, pattern);
   mrb_value subject = mrb_obj_freeze(mrb, mrb_str_dup(mrb, self));
   mrb_int length = RSTRING_LEN(subject);
   mrb_value pieces = mrb_ary_new(mrb);
@@ -101,7 +104,7 @@ mrb_value SplitAtRegexp(mrb_state* mrb, mrb_value self, mrb_value regexp, mrb_in
   int arena = mrb_gc_arena_save(mrb);
   for (;;) {
     mrb_gc_arena_restore(mrb, arena);
-    mrb_value match = RegexpSearch(mrb, regexp, subject, search_start);
+    mrb_value match = SearchPattern(mrb, pattern, regexp, subject, search_start);
     if (mrb_nil_p(match)) break;
     mrb_int begin, end;
     MatchGroupBytes(mrb, match, 0, &begin, &end);
@@ -140,12 +143,13 @@ mrb_value String_split(mrb_state* mrb, mrb_value self) {
   mrb_value pattern = mrb_nil_value();
   mrb_int limit = 0;
   mrb_get_args(mrb, "|oi", &pattern, &limit);
-  // An empty String splits between characters, as an empty Regexp does.
-  if (mrb_string_p(pattern) && RSTRING_LEN(pattern) == 0) {
-    return SplitAtRegexp(mrb, self, RegexpForPattern(mrb, pattern), limit);
+  // No pattern, or a single space, splits at runs of white space.
+  bool at_white_space = mrb_nil_p(pattern) || (mrb_string_p(pattern) && RSTRING_LEN(pattern) == 1 &&
+                                               RSTRING_PTR(pattern)[0] == ' ');
+  if (at_white_space || !(mrb_string_p(pattern) || IsRegexp(mrb, pattern))) {
+    return gByteSplit(mrb, self);
   }
-  if (!IsRegexp(mrb, pattern)) return gByteSplit(mrb, self);
-  return SplitAtRegexp(mrb, self, pattern, limit);
+  return SplitAtPattern(mrb, self, pattern, limit);
 }
 
 mrb_value String_start_with_p(mrb_state* mrb, mrb_value self) {

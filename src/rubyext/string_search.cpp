@@ -1,6 +1,6 @@
 // Finding a String in a String: a match counts only where it covers whole characters, so that a
 // piece of a character (or bytes that are not UTF-8) is never found inside one. index, rindex,
-// [], slice, slice!, include?, sub and gsub all search this way.
+// [], slice, slice!, include?, sub, gsub, scan and split all search this way.
 #include <mruby.h>
 #include <mruby/string.h>
 
