@@ -215,6 +215,18 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
                        });
     SaveBeside(screen.empty() ? server.Screen() : screen, c.name);
     EXPECT_TRUE(drawn) << "the box was not shown as drawn by the program's fonts";
+    if (box) {
+      // Owned by the game window once there is one, and centred over it; else on the screen.
+      ShownWindow owner{0, 0, 0, kScreenWidth, kScreenHeight};
+      for (const ShownWindow& window : client.ShownWindows()) {
+        if (window.width == kGameWidth && window.height == kGameHeight) owner = window;
+      }
+      if (owner.id != 0) {
+        EXPECT_EQ(client.TransientFor(box->id), owner.id);
+      }
+      EXPECT_NEAR(box->x + box->width / 2, owner.x + owner.width / 2, 1);
+      EXPECT_NEAR(box->y + box->height / 2, owner.y + owner.height / 2, 1);
+    }
     EXPECT_TRUE(HasItsOwnGlyphs(c.text));
     EXPECT_NE(PictureOf(JisBytesAsAscii(c.text), c.type).pixels, expected.pixels);
 

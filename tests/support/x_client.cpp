@@ -1,6 +1,7 @@
 #include "support/x_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -38,6 +39,12 @@ std::vector<ShownWindow> XClient::ShownWindows() const {
   }
   if (children != nullptr) XFree(children);
   return shown;
+}
+
+unsigned long XClient::TransientFor(unsigned long window) const {
+  Window owner = 0;
+  if (display_ == nullptr || !XGetTransientForHint(display_, window, &owner)) return 0;
+  return owner;
 }
 
 std::vector<std::string> XClient::CoreFonts(const std::string& pattern) const {

@@ -24,6 +24,8 @@ class XClient {
   bool Connected() const { return display_ != nullptr; }
   // The mapped top-level windows, bottom to top.
   std::vector<ShownWindow> ShownWindows() const;
+  // The window a dialog is shown for (WM_TRANSIENT_FOR), 0 for none.
+  unsigned long TransientFor(unsigned long window) const;
   // The names of the server's core fonts that match an X font name pattern.
   std::vector<std::string> CoreFonts(const std::string& pattern) const;
 

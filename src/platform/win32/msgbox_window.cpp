@@ -158,9 +158,12 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   SDL_Window* window =
       SDL_CreateWindow(caption.c_str(), at.x, at.y, layout.width, layout.height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return 0;
-  if (ownerWindow != nullptr) SDL_SetWindowModalFor(window, ownerWindow);
 
   BoxWindow box(window, *face, set, std::move(layout));
+  // SDL may draw a window's surface through a renderer, making the window anew the first
+  // time and dropping its link to the owner: the surface is made first.
+  box.Draw();
+  if (ownerWindow != nullptr) SDL_SetWindowModalFor(window, ownerWindow);
   AddEventSink(&box, [&box](const SDL_Event& event) { box.Handle(event); });
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
