@@ -16,7 +16,9 @@ std::string GreyMovie(int width, int height, double fps, const std::vector<uint8
 
 TEST(KvfClass, ALifeFromOpeningToDeletion) {
   GameFolder game;
-  game.Write("data/m.kvf", GreyMovie(16, 8, 20.0, {0x40, 0x40, 0x40}));
+  // Long enough that the last frame is still to come when the first copy is taken, however
+  // late a loaded machine runs the script.
+  game.Write("data/m.kvf", GreyMovie(16, 8, 10.0, std::vector<uint8_t>(12, 0x40)));
   game.Write("data/p.png", EncodeBgraPng({0xFF000000}, 1, 1));
   KvfBytes invalid = GreyKvf(4, 4, 30.0, {0x80});
   invalid.width = -1;
