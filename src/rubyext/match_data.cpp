@@ -11,7 +11,7 @@
 #include <mruby/variable.h>
 #include <pcre2.h>
 
-#include "rubyext/utf8.h"
+#include "rubyext/string_positions.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ mrb_int GroupArgument(mrb_state* mrb, mrb_value self, mrb_value which) {
 }
 
 mrb_value CharOffset(mrb_state* mrb, mrb_value self, mrb_int byte_offset) {
-  mrb_value subject = Subject(mrb, self);
-  return mrb_int_value(mrb, Utf8CharIndex(RSTRING_PTR(subject), RSTRING_LEN(subject), byte_offset));
+  return CharIndexValue(mrb, Subject(mrb, self), byte_offset);
 }
 
 mrb_value GroupsFrom(mrb_state* mrb, mrb_value self, mrb_int first) {

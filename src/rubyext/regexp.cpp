@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "rubyext/regexp_inline_options.h"
-#include "rubyext/utf8.h"
+#include "rubyext/string_positions.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ mrb_value MatchSubject(mrb_state* mrb, mrb_value value) {
 // The MatchData of a search from a character position, or nil.
 mrb_value SearchFrom(mrb_state* mrb, mrb_value self, mrb_value subject, mrb_int position) {
   if (mrb_nil_p(subject)) return subject;
-  mrb_int start = CharPositionToByte(subject, position);
+  mrb_int start = CharPositionToByte(mrb, subject, position);
   if (start < 0) return mrb_nil_value();
   return RegexpSearch(mrb, self, subject, start);
 }
@@ -255,7 +255,7 @@ mrb_value Regexp_match_operator(mrb_state* mrb, mrb_value self) {
   if (mrb_nil_p(match)) return match;
   mrb_int begin, end;
   MatchGroupBytes(mrb, match, 0, &begin, &end);
-  return mrb_int_value(mrb, Utf8CharIndex(RSTRING_PTR(subject), RSTRING_LEN(subject), begin));
+  return CharIndexValue(mrb, subject, begin);
 }
 
 mrb_value Regexp_case_equal(mrb_state* mrb, mrb_value self) {
@@ -379,16 +379,6 @@ mrb_value RegexpSearch(mrb_state* mrb, mrb_value regexp, mrb_value string, mrb_i
   }
   return NewMatchData(mrb, regexp, string, pcre2_get_ovector_pointer(record->match),
                       pcre2_get_ovector_count(record->match));
-}
-
-mrb_int CharPositionToByte(mrb_value string, mrb_int position) {
-  const char* text = RSTRING_PTR(string);
-  mrb_int length = RSTRING_LEN(string);
-  if (position < 0) {
-    position += Utf8CharCount(text, length);
-    if (position < 0) return -1;
-  }
-  return Utf8ByteOffset(text, length, position);
 }
 
 mrb_int RegexpGroupNumber(mrb_state* mrb, mrb_value regexp, mrb_value name) {

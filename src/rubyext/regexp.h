@@ -23,10 +23,6 @@ mrb_value RegexpFromSource(mrb_state* mrb, mrb_value pattern);
 mrb_value RegexpSearch(mrb_state* mrb, mrb_value regexp, mrb_value string, mrb_int start,
                        bool anchored = false);
 
-// A character position as scripts give it (negative counts from the end) as a byte offset into
-// `string`; -1 when it lies outside.
-mrb_int CharPositionToByte(mrb_value string, mrb_int position);
-
 // The MatchData made from PCRE2's offset pairs (`pairs` of them, the whole match first).
 mrb_value NewMatchData(mrb_state* mrb, mrb_value regexp, mrb_value string, const size_t* ovector,
                        mrb_int pairs);

@@ -9,19 +9,13 @@
 
 namespace {
 
-mrb_value CharIndexValue(mrb_state* mrb, mrb_value self, mrb_int offset) {
-  return mrb_int_value(mrb, CharPositions(mrb, self).CharIndex(offset));
-}
-
 mrb_value String_index(mrb_state* mrb, mrb_value self) {
   mrb_value pattern;
   mrb_int position = 0;
   mrb_get_args(mrb, "o|i", &pattern, &position);
   bool regexp = IsRegexp(mrb, pattern);
   if (!regexp) pattern = mrb_ensure_string_type(mrb, pattern);
-  CharPositions positions(mrb, self);
-  if (position < 0) position += positions.Count();
-  mrb_int start = positions.ByteOffset(position);  // -1 outside the text
+  mrb_int start = CharPositionToByte(mrb, self, position);
   if (regexp) {
     mrb_value match = start < 0 ? mrb_nil_value() : RegexpSearch(mrb, pattern, self, start);
     SetLastMatch(mrb, match);

@@ -116,6 +116,16 @@ mrb_int CharPositions::CharIndex(mrb_int offset) {
   return mark_->char_index + (mark_->byte_offset < offset ? 1 : 0);
 }
 
+mrb_int CharPositionToByte(mrb_state* mrb, mrb_value string, mrb_int position) {
+  CharPositions positions(mrb, string);
+  if (position < 0) position += positions.Count();
+  return positions.ByteOffset(position);
+}
+
+mrb_value CharIndexValue(mrb_state* mrb, mrb_value string, mrb_int offset) {
+  return mrb_int_value(mrb, CharPositions(mrb, string).CharIndex(offset));
+}
+
 void CharPositions::MoveTo(mrb_int Mark::*coordinate, mrb_int target) {
   Mark& mark = *mark_;
   mrb_int last = coordinate == &Mark::char_index ? mark.count : mark.length;

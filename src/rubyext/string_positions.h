@@ -43,3 +43,10 @@ class CharPositions {
   Mark local_;
   Mark* mark_;
 };
+
+// A character position as scripts give it (negative counts from the end) as a byte offset into
+// `string`; -1 when it lies outside.
+mrb_int CharPositionToByte(mrb_state* mrb, mrb_value string, mrb_int position);
+
+// The characters of `string` that begin before byte `offset`, as an Integer.
+mrb_value CharIndexValue(mrb_state* mrb, mrb_value string, mrb_int offset);

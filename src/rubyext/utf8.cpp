@@ -40,24 +40,6 @@ mrb_int Utf8CharCount(const char* text, mrb_int length) {
   return count;
 }
 
-mrb_int Utf8ByteOffset(const char* text, mrb_int length, mrb_int index) {
-  const char* end = text + length;
-  const char* p = text;
-  for (mrb_int i = 0; i < index; ++i) {
-    if (p >= end) return -1;
-    p += Utf8CharLength(p, end);
-  }
-  return p - text;
-}
-
-mrb_int Utf8CharIndex(const char* text, mrb_int length, mrb_int offset) {
-  const char* end = text + length;
-  const char* stop = text + offset;
-  mrb_int count = 0;
-  for (const char* p = text; p < stop; p += Utf8CharLength(p, end)) ++count;
-  return count;
-}
-
 // Only a well-formed sequence spans more than one byte, and none of them begins with a
 // continuation byte: so a character is inside a longer one exactly when a sequence that begins
 // up to three bytes before it is longer than that distance.

@@ -11,13 +11,6 @@ mrb_int Utf8CharLength(const char* p, const char* end);
 
 mrb_int Utf8CharCount(const char* text, mrb_int length);
 
-// Byte offset at which character `index` begins; `length` for index == character count, -1 for
-// an index beyond that.
-mrb_int Utf8ByteOffset(const char* text, mrb_int length, mrb_int index);
-
-// Characters that begin before byte `offset` of a text of `length` bytes.
-mrb_int Utf8CharIndex(const char* text, mrb_int length, mrb_int offset);
-
 // Whether byte `offset` (0..length) begins a character or is the end of the text, rather than
 // lying inside a character.
 bool Utf8IsCharBoundary(const char* text, mrb_int length, mrb_int offset);
