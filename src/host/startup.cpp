@@ -9,6 +9,7 @@
 #include "host/shutdown.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/mutex.h"
+#include "rubyext/utf8.h"
 #include "script/engine.h"
 #include "services/database.h"
 
@@ -25,6 +26,18 @@ bool ClaimSingleInstance() {
   return GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
+// A longer command line is cut to the buffer, but never inside a character: a broken one at the
+// end would make the last word unusable as text.
+size_t CommandLinePrefixLength(const char* line, size_t limit) {
+  size_t length = std::strlen(line);
+  if (length <= limit) return length;
+  size_t kept = limit;
+  while (kept > 0 &&
+         !Utf8IsCharBoundary(line, static_cast<mrb_int>(length), static_cast<mrb_int>(kept)))
+    --kept;
+  return kept;
+}
+
 }  // namespace
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
@@ -34,8 +47,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   }
   gStartup.instanceAllowed = true;
 
-  std::strncpy(gCommandLine, commandLine, sizeof gCommandLine - 1);
-  gCommandLine[sizeof gCommandLine - 1] = '\0';
+  size_t kept = CommandLinePrefixLength(commandLine, sizeof gCommandLine - 1);
+  std::memcpy(gCommandLine, commandLine, kept);
+  gCommandLine[kept] = '\0';
 
   LoadArchiveIndex();
   LoadDatabase();

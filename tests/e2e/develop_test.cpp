@@ -42,6 +42,21 @@ uputs words.size, words.join("|")
   EXPECT_EQ(run.output, kQuietBanner + "4\none|two words|tab\there|quoted\n");
 }
 
+// The line is kept to 2,047 bytes; a character the limit falls inside is left out whole, so the
+// last word is still text.
+TEST(DevelopModule, ALongCommandLineIsCutBetweenCharacters) {
+  GameFolder game;
+  game.Write("data/root.rb", R"(Console.open(true)
+words = Develop.getcommandline
+uputs words.size, words[0].bytesize, words[1], JSON.generate(words).bytesize
+)");
+  RunOptions options;
+  options.args = {std::string(2040, 'x'), "xあいう"};
+  GameRun run = game.Run(options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kQuietBanner + "2\n2040\nxあ\n2051\n");
+}
+
 TEST(DevelopModule, ArchiveOfAFolderAndTheFolderWeAreIn) {
   GameFolder game;
   game.Write("src/a.txt", "alpha");

@@ -169,6 +169,20 @@ std::string ExampleName(const testing::TestParamInfo<Example>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ScriptingDoc, testing::ValuesIn(ReadExamples()), ExampleName);
 
+// A game missing Game.update or Game.finalize ends with an error box, so an author copying a
+// complete example must find all three hooks in it.
+TEST(ScriptingDocFile, EveryCompleteGameDefinesItsThreeHooks) {
+  for (const Example& example : ReadExamples()) {
+    if (example.code.find("\nGame.window(") == std::string::npos &&
+        !example.code.starts_with("Game.window("))
+      continue;
+    for (const char* hook : {"initialize", "update", "finalize"}) {
+      EXPECT_NE(example.code.find(std::string("def Game.") + hook), std::string::npos)
+          << "docs/scripting.md line " << example.line << " defines no Game." << hook;
+    }
+  }
+}
+
 // Lists what the program offers scripts, one name a line: "Game.window", "Texture#fill",
 // "Draw::ADD", and the top-level functions by their bare names. initialize and
 // initialize_copy are documented as new and dup.
