@@ -23,10 +23,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # its own; the fuzz targets already ran with both above.
 configure build-sanitize -DHALVRIN_SANITIZE=ON
 cmake --build build-sanitize
-# Not the tests on a real X display (Xvfb): with no session bus, SDL unloads libdbus after its
-# failed connection, and what libdbus kept then counts as leaked.
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
-  -E '^(XvfbSmoke|MovieWindow|MessageBoxOnXvfb)[.]|^fuzz_short_run$'
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^fuzz_short_run$'
 
 # And once more under ThreadSanitizer. GCC 12's runtime cannot start in an address space laid
 # out with the larger randomisation of newer kernels ("unexpected memory mapping"): the tests
