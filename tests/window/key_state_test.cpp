@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <initializer_list>
 #include <vector>
 
@@ -95,6 +96,47 @@ TEST(KeyState, VirtualKeysFromTheKeyboardState) {
     KeyboardSnapshot snapshot{keys.data(), static_cast<int>(keys.size()), row.modifiers,
                               row.buttons, row.layout};
     EXPECT_EQ(VirtualKeyDown(row.virtualKey, snapshot), row.down);
+  }
+}
+
+TEST(KeyState, VirtualKeysAnEventPresses) {
+  // `code` is the scan code of a key event, the button of a mouse one.
+  struct PressRow {
+    const char* name;
+    Uint32 type;
+    int code;
+    Uint16 modifiers;
+    Uint8 repeat;
+    std::vector<int> pressed;
+  };
+  const PressRow rows[] = {
+      {"Z position on AZERTY", SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_NONE, 0, {'W'}},
+      {"Q position on AZERTY", SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_NONE, 0, {'A'}},
+      {"left Shift", SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_NONE, 0, {VK_SHIFT, VK_LSHIFT}},
+      {"keypad 8, NumLock on", SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_NUM, 0, {VK_NUMPAD0 + 8}},
+      {"keypad 8, NumLock off", SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_NONE, 0, {VK_UP}},
+      {"a held key's repeat", SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_NONE, 1, {}},
+      {"a key coming up", SDL_KEYUP, SDL_SCANCODE_Z, KMOD_NONE, 0, {}},
+      {"a key no one asks for", SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_NONE, 0, {}},
+      {"left button", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, KMOD_NONE, 0, {VK_LBUTTON}},
+      {"right button", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, KMOD_NONE, 0, {VK_RBUTTON}},
+      {"middle button", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, KMOD_NONE, 0, {VK_MBUTTON}},
+      {"a button coming up", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, KMOD_NONE, 0, {}},
+  };
+  for (const PressRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    SDL_Event event{};
+    event.type = row.type;
+    if (row.type == SDL_KEYDOWN || row.type == SDL_KEYUP) {
+      event.key.keysym.scancode = static_cast<SDL_Scancode>(row.code);
+      event.key.keysym.mod = row.modifiers;
+      event.key.repeat = row.repeat;
+    } else {
+      event.button.button = static_cast<Uint8>(row.code);
+    }
+    std::bitset<kVirtualKeyCount> expected;
+    for (int vk : row.pressed) expected[vk] = true;
+    EXPECT_EQ(VirtualKeysPressedBy(event, Azerty), expected);
   }
 }
 

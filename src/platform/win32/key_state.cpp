@@ -1,5 +1,7 @@
 #include "platform/win32/key_state.h"
 
+#include <array>
+
 #include "platform/win32/keyboard.h"
 
 namespace {
@@ -78,4 +80,23 @@ bool VirtualKeyDown(int vk, const KeyboardSnapshot& snapshot) {
     default:
       return false;
   }
+}
+
+std::bitset<kVirtualKeyCount> VirtualKeysPressedBy(const SDL_Event& event,
+                                                   SDL_Scancode (*scancodeForKey)(SDL_Keycode)) {
+  std::array<Uint8, SDL_NUM_SCANCODES> keys{};
+  KeyboardSnapshot snapshot{keys.data(), SDL_NUM_SCANCODES, KMOD_NONE, 0, scancodeForKey};
+  std::bitset<kVirtualKeyCount> pressed;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    const SDL_Scancode scancode = event.key.keysym.scancode;
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return pressed;
+    keys[scancode] = 1;
+    snapshot.modifiers = static_cast<SDL_Keymod>(event.key.keysym.mod);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+    snapshot.mouseButtons = SDL_BUTTON(event.button.button);
+  } else {
+    return pressed;
+  }
+  for (int vk = 0; vk < kVirtualKeyCount; ++vk) pressed[vk] = VirtualKeyDown(vk, snapshot);
+  return pressed;
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <bitset>
+
 struct KeyboardSnapshot {
   const Uint8* keys;  // indexed by scan code, as SDL_GetKeyboardState gives it
   int keyCount;
@@ -14,3 +16,11 @@ struct KeyboardSnapshot {
 };
 
 bool VirtualKeyDown(int virtualKey, const KeyboardSnapshot& snapshot);
+
+constexpr int kVirtualKeyCount = 256;
+
+// The virtual keys that a key or mouse button going down presses: those a snapshot with it
+// alone down, and the modifiers of that moment, shows down. Other events press none, nor do the
+// repeats of a held key.
+std::bitset<kVirtualKeyCount> VirtualKeysPressedBy(const SDL_Event& event,
+                                                   SDL_Scancode (*scancodeForKey)(SDL_Keycode));

@@ -25,7 +25,8 @@ constexpr int VK_F12 = 0x7B;
 constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 
-// The high bit (the result is negative) while the key is down. Letters 'A'..'Z' and digits
+// The high bit (the result is negative) while the key is down; the low bit when it went down
+// since the previous call for it, even if it was let go since. Letters 'A'..'Z' and digits
 // '0'..'9' follow the keyboard layout; the keypad reads as Windows reports it: VK_NUMPAD* with
 // NumLock on, the cursor keys with it off.
 SHORT GetAsyncKeyState(int virtualKey);

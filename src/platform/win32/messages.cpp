@@ -10,6 +10,7 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/event_translation.h"
 #include "platform/win32/focus_state.h"
+#include "platform/win32/key_presses.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/quit_signals.h"
@@ -133,6 +134,7 @@ void QueueEvent(const SDL_Event& event) {
     return;
   }
   if (event.type == SDL_WINDOWEVENT) FollowWindowManager(event.window, *record);
+  if (record->enabled) NoteKeyPresses(event);
   int width = 0, height = 0;
   SDL_GetWindowSize(record->sdl, &width, &height);
   EventContext context{record->handle, CursorOnScreen(), width,
