@@ -16,12 +16,19 @@ struct PictureGeometry {
   int32_t viewportWidth, viewportHeight;  // the letterboxed picture in full screen
 };
 
+constexpr int kVirtualKeyCount = 256;
+
+// GetAsyncKeyState's two bits.
+struct KeyReading {
+  bool down;
+  bool pressedSinceLastRead;  // even if let go since
+};
+
 class InputBackend {
  public:
   virtual ~InputBackend() = default;
 
-  // GetAsyncKeyState's high bit.
-  virtual bool KeyDown(int virtualKey) = 0;
+  virtual KeyReading ReadKey(int virtualKey) = 0;
   // GetSystemMetrics(SM_SWAPBUTTON) is non-zero.
   virtual bool MouseButtonsSwapped() = 0;
   // The game window is the active window, or the foreground window; false while it does not

@@ -1,6 +1,5 @@
 #include <initializer_list>
 
-#include "input/input_backend.h"
 #include "input/input_state.h"
 #include "input/update_input.h"
 
@@ -36,19 +35,18 @@ bool CodeDrivesGroup(int32_t code) {
 
 }  // namespace
 
-bool ReadKeyGroup(int32_t pad, int up, int left, int down, int right, int32_t code) {
+bool ReadKeyGroup(const UpdateKeys& keys, int32_t pad, int up, int left, int down, int right,
+                  int32_t code) {
   if (!CodeDrivesGroup(code)) return false;
-  InputBackend& io = CurrentInputBackend();
-  return WriteGroup(pad, {io.KeyDown(up), io.KeyDown(left), io.KeyDown(down), io.KeyDown(right)},
-                    code);
+  return WriteGroup(
+      pad, {keys.Pressed(up), keys.Pressed(left), keys.Pressed(down), keys.Pressed(right)}, code);
 }
 
-bool ReadTenKeyGroup(int32_t pad, int32_t code) {
+bool ReadTenKeyGroup(const UpdateKeys& keys, int32_t pad, int32_t code) {
   if (!CodeDrivesGroup(code)) return false;
-  InputBackend& io = CurrentInputBackend();
   bool key[10] = {};
-  for (int digit : {1, 2, 3, 4, 6, 7, 8, 9}) key[digit] = io.KeyDown(kNumpad1 + digit - 1);
-  const Directions keys{key[7] || key[8] || key[9], key[7] || key[4] || key[1],
-                        key[1] || key[2] || key[3], key[3] || key[6] || key[9]};
-  return WriteGroup(pad, keys, code);
+  for (int digit : {1, 2, 3, 4, 6, 7, 8, 9}) key[digit] = keys.Pressed(kNumpad1 + digit - 1);
+  const Directions directions{key[7] || key[8] || key[9], key[7] || key[4] || key[1],
+                              key[1] || key[2] || key[3], key[3] || key[6] || key[9]};
+  return WriteGroup(pad, directions, code);
 }

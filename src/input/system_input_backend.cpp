@@ -11,7 +11,10 @@ namespace {
 
 class SystemBackend : public InputBackend {
  public:
-  bool KeyDown(int virtualKey) override { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+  KeyReading ReadKey(int virtualKey) override {
+    const SHORT state = GetAsyncKeyState(virtualKey);
+    return {(state & 0x8000) != 0, (state & 1) != 0};
+  }
   bool MouseButtonsSwapped() override { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
   bool WindowActive() override { return gHwnd && GetActiveWindow() == gHwnd; }
   bool WindowForeground() override { return gHwnd && GetForegroundWindow() == gHwnd; }

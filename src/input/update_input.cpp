@@ -29,16 +29,16 @@ bool Inside(POINT game, const PictureGeometry& picture) {
          game.y < picture.screenHeight;
 }
 
-void UpdateMouse(InputBackend& io, bool active) {
+void UpdateMouse(InputBackend& io, const UpdateKeys& keys, bool active) {
   const PictureGeometry picture = io.Picture();
   const POINT game = ClientToGame(picture, io.CursorInClient());
   int32_t* value = gMouse.value;
   value[kMouseX] = game.x;
   value[kMouseY] = game.y;
   if (active && Inside(game, picture)) {
-    bool left = io.KeyDown(kVkLButton);
-    const bool middle = io.KeyDown(kVkMButton);
-    bool right = io.KeyDown(kVkRButton);
+    bool left = keys.Pressed(kVkLButton);
+    const bool middle = keys.Pressed(kVkMButton);
+    bool right = keys.Pressed(kVkRButton);
     if (io.MouseButtonsSwapped()) std::swap(left, right);
     value[kMouseW] = io.TakeWheelDelta();
     value[kMouseL] = NextButtonState(value[kMouseL], left);
@@ -90,25 +90,25 @@ void ClearAxes(PadState& pad) {
 }
 
 // The first mapped group with a key down drives the pad; the later ones are not read.
-bool ReadGroups(int32_t pad) {
+bool ReadGroups(const UpdateKeys& keys, int32_t pad) {
   for (const GroupKeys& group : kGroups) {
     const int32_t code = gKeyMap[group.slot];
     if (code == 0) continue;
-    const bool down = group.slot == kSlotTenKey
-                          ? ReadTenKeyGroup(pad, code)
-                          : ReadKeyGroup(pad, group.up, group.left, group.down, group.right, code);
+    const bool down = group.slot == kSlotTenKey ? ReadTenKeyGroup(keys, pad, code)
+                                                : ReadKeyGroup(keys, pad, group.up, group.left,
+                                                               group.down, group.right, code);
     if (down) return true;
   }
   return false;
 }
 
 // Keys only add to what the pad reports; releasing one resets nothing by itself.
-void ReadSingleKeys(InputBackend& io, PadState& pad, bool pressed[kButtonCount]) {
+void ReadSingleKeys(const UpdateKeys& keys, PadState& pad, bool pressed[kButtonCount]) {
   for (int32_t slot = kFirstSingleKeySlot; slot <= kLastSlot; ++slot) {
     const int32_t code = gKeyMap[slot];
-    if (code == 0 || !io.KeyDown(KeySlotVirtualKeys[slot])) continue;
+    if (code == 0 || !keys.Pressed(KeySlotVirtualKeys[slot])) continue;
     // Alt+Enter belongs to the window (full screen), not to the game.
-    if (slot == kSlotEnter && io.KeyDown(kVkMenu)) continue;
+    if (slot == kSlotEnter && keys.Pressed(kVkMenu)) continue;
     if (code >= kFirstButton && code <= kLastButton) {
       pressed[code - kFirstButton] = true;
     } else if (code == kInputL2 || code == kInputR2) {
@@ -117,11 +117,11 @@ void ReadSingleKeys(InputBackend& io, PadState& pad, bool pressed[kButtonCount])
   }
 }
 
-void UpdatePad(InputBackend& io, int32_t p, bool active) {
+void UpdatePad(InputBackend& io, const UpdateKeys& keys, int32_t p, bool active) {
   PadState& pad = gPads[p];
   bool pressed[kButtonCount] = {};
   const bool keyboard = active && p == gKeyboardPad;
-  if (!(keyboard && ReadGroups(p))) {
+  if (!(keyboard && ReadGroups(keys, p))) {
     XINPUT_STATE state{};
     if (gPadConnected[p] && io.GetPadState(static_cast<DWORD>(p), &state) == ERROR_SUCCESS) {
       TakeGamepad(pad, state.Gamepad, pressed);
@@ -129,7 +129,7 @@ void UpdatePad(InputBackend& io, int32_t p, bool active) {
       ClearAxes(pad);
     }
   }
-  if (keyboard) ReadSingleKeys(io, pad, pressed);
+  if (keyboard) ReadSingleKeys(keys, pad, pressed);
   for (int32_t code = kFirstButton; code <= kLastButton; ++code) {
     pad.value[code] = NextButtonState(pad.value[code], pressed[code - kFirstButton]);
   }
@@ -151,7 +151,8 @@ int32_t NextButtonState(int32_t state, bool down) {
 
 void UpdateInput() {
   InputBackend& io = CurrentInputBackend();
+  const UpdateKeys keys(io);
   const bool active = io.WindowActive();
-  UpdateMouse(io, active);
-  for (int32_t p = 0; p < 4; ++p) UpdatePad(io, p, active);
+  UpdateMouse(io, keys, active);
+  for (int32_t p = 0; p < 4; ++p) UpdatePad(io, keys, p, active);
 }

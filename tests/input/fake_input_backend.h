@@ -11,7 +11,8 @@
 
 class FakeInputBackend : public InputBackend {
  public:
-  std::set<int> keys;
+  std::set<int> keys;     // virtual keys held
+  std::set<int> pressed;  // virtual keys that went down since they were last read
   bool swapped = false;
   bool active = true;
   bool foreground = true;
@@ -27,7 +28,16 @@ class FakeInputBackend : public InputBackend {
   };
   std::vector<Vibration> vibrations;
 
-  bool KeyDown(int virtualKey) override { return keys.count(virtualKey) != 0; }
+  // A key or button going down, and up, as the system notes them between two reads.
+  void Press(int virtualKey) {
+    keys.insert(virtualKey);
+    pressed.insert(virtualKey);
+  }
+  void Release(int virtualKey) { keys.erase(virtualKey); }
+
+  KeyReading ReadKey(int virtualKey) override {
+    return {keys.count(virtualKey) != 0, pressed.erase(virtualKey) != 0};
+  }
   bool MouseButtonsSwapped() override { return swapped; }
   bool WindowActive() override { return active; }
   bool WindowForeground() override { return foreground; }

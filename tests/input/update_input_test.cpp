@@ -247,6 +247,13 @@ TEST_F(KeyboardTest, EnterIsNotAButtonWhileAltIsDown) {
   EXPECT_EQ(Pad(kInputA), kButtonUp);
   Hold({0x0D});
   EXPECT_EQ(Pad(kInputA), kButtonHeld);
+  Hold({});
+  Hold({});
+  // Alt+Enter typed and let go between two updates is still the window's.
+  for (int key : {0x12, 0x0D}) io.Press(key);
+  for (int key : {0x0D, 0x12}) io.Release(key);
+  UpdateInput();
+  EXPECT_EQ(Pad(kInputA), kButtonUp);
 }
 
 TEST_F(KeyboardTest, OnlyTheKeyboardPadWhileActive) {
@@ -267,6 +274,61 @@ TEST_F(KeyboardTest, OnlyTheKeyboardPadWhileActive) {
   Hold({'Z', 'W'});
   EXPECT_EQ(Pad(kInputA), kButtonUp);
   EXPECT_EQ(Pad(kInputLY), 0);
+}
+
+// What happens to one key or button between two updates: 'P' it goes down, 'R' it comes up;
+// and whether the game window is active at the update that follows.
+struct Between {
+  const char* events;
+  bool active;
+};
+
+class QuickPressTest : public UpdateInputTest {
+ protected:
+  std::vector<int32_t> Run(int virtualKey, const int32_t& value, std::vector<Between> updates) {
+    std::vector<int32_t> seen;
+    for (const Between& between : updates) {
+      for (const char* event = between.events; *event; ++event) {
+        if (*event == 'P') io.Press(virtualKey);
+        if (*event == 'R') io.Release(virtualKey);
+      }
+      io.active = between.active;
+      UpdateInput();
+      seen.push_back(value);
+    }
+    return seen;
+  }
+};
+
+TEST_F(QuickPressTest, APressLetGoBetweenTwoUpdatesShowsForOneUpdate) {
+  struct Row {
+    const char* name;
+    std::vector<Between> updates;
+    std::vector<int32_t> seen;
+  };
+  const Row rows[] = {
+      {"tap", {{"PR", true}, {"", true}, {"", true}}, {1, 2, 0}},
+      {"held over updates", {{"P", true}, {"", true}, {"R", true}, {"", true}}, {1, 1, 2, 0}},
+      {"tap, then held", {{"PRP", true}, {"", true}, {"R", true}}, {1, 1, 2}},
+      {"two taps are one press", {{"PRPR", true}, {"", true}, {"", true}}, {1, 2, 0}},
+      {"let go and pressed again while held", {{"P", true}, {"RP", true}, {"R", true}}, {1, 1, 2}},
+      {"taps of updates in a row", {{"PR", true}, {"PR", true}, {"", true}}, {1, 1, 2}},
+      {"tap while not active is forgotten", {{"PR", false}, {"", true}}, {0, 0}},
+  };
+  const struct {
+    int virtualKey;
+    const int32_t& value;
+  } targets[] = {{'Z', gPads[0].value[kInputA]}, {0x01, gMouse.value[kMouseL]}};
+  for (const auto& target : targets) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      ClearInputState();
+      io.keys.clear();
+      io.pressed.clear();
+      gKeyMap[6] = kInputA;  // Z
+      EXPECT_EQ(Run(target.virtualKey, target.value, row.updates), row.seen) << target.virtualKey;
+    }
+  }
 }
 
 class MouseTest : public UpdateInputTest {};
