@@ -74,10 +74,25 @@ void XClient::Click(int x, int y) {
   XSync(display_, False);
 }
 
-void XClient::PressKey(const std::string& name) {
+void XClient::FakeKey(const std::string& name, bool down) {
   KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(name.c_str()));
-  XTestFakeKeyEvent(display_, key, True, CurrentTime);
-  XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  XTestFakeKeyEvent(display_, key, down ? True : False, CurrentTime);
+}
+
+// Both events go in one request batch, so the program reads them together.
+void XClient::PressKey(const std::string& name) {
+  FakeKey(name, true);
+  FakeKey(name, false);
+  XSync(display_, False);
+}
+
+void XClient::KeyDown(const std::string& name) {
+  FakeKey(name, true);
+  XSync(display_, False);
+}
+
+void XClient::KeyUp(const std::string& name) {
+  FakeKey(name, false);
   XSync(display_, False);
 }
 

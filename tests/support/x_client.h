@@ -35,9 +35,14 @@ class XClient {
   void Click(int x, int y);
   // A key by its X name ("Return", "Escape"), pressed and released.
   void PressKey(const std::string& name);
+  // The same key only going down, or only coming up.
+  void KeyDown(const std::string& name);
+  void KeyUp(const std::string& name);
   // Asks the window's client to close it (WM_DELETE_WINDOW), as a window manager does.
   void Close(unsigned long window);
 
  private:
+  void FakeKey(const std::string& name, bool down);
+
   _XDisplay* display_;
 };
