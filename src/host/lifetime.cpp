@@ -1,12 +1,13 @@
 // The process-wide maps and the application-lifetime object, defined together in this one
 // file because their order matters: the maps are constructed first and so destroyed last,
-// which lets the shutdown, run from the lifetime object's exit handler, still save the
-// database.
+// which lets the shutdown still save the database when it runs from the lifetime object's exit
+// handler, the net for a way out other than the program's own (ExitProgram).
 #include "host/app_paths.h"
 #include "host/archive.h"
 #include "host/shutdown.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/quit_signals.h"
+#include "rubyext/exit.h"
 #include "services/database.h"
 
 #include <cstdlib>
@@ -24,6 +25,7 @@ void InitAppLifetime() {
   // Before anything can start an SDL subsystem, which would otherwise take the signals.
   InstallQuitSignalHandlers();
   SetQuitWithoutWindowAction(ExitOnQuitSignal);
+  SetKernelExitAction(ExitProgram);
   InitPaths();
   std::atexit(ExitAppLifetime);
 }

@@ -65,14 +65,19 @@ void ShutdownApp() {
   RunRemainingShutdownSteps();
 }
 
+void ExitProgram(int status) {
+  ShutdownApp();
+  std::exit(status);
+}
+
 void ExitAfterFatalError(int exitCode) {
-  if (!gShutdownRunning) std::exit(exitCode);
-  // exit() may not be called again from inside the exit sequence: finish it here instead.
+  if (!gShutdownRunning) ExitProgram(exitCode);
+  // The shutdown may be running inside exit(), which may not be called again: finish it here.
   RunRemainingShutdownSteps();
   std::fflush(nullptr);
   _exit(exitCode & 0xFF);
 }
 
 void ExitOnQuitSignal() {
-  if (!gShutdownRunning) std::exit(0);
+  if (!gShutdownRunning) ExitProgram(0);
 }

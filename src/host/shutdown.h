@@ -14,6 +14,12 @@ extern bool gKeepLicensePage;
 
 void ShutdownApp();
 
+// The program's way out: the shutdown, then the runtime's exit with `status`. The shutdown runs
+// first because the runtime's exit handlers run in the reverse order of their registration:
+// every library loaded after start-up (the GL driver, fontconfig...) would already be torn down
+// by the time the handler registered at start-up ran, and the shutdown may still show a box.
+[[noreturn]] void ExitProgram(int status);
+
 // The end of a fatal error once its box is closed: the process ends with `exitCode`. During
 // the shutdown itself the remaining steps still run first, none of them twice.
 [[noreturn]] void ExitAfterFatalError(int exitCode);

@@ -4,6 +4,8 @@
 
 namespace {
 
+void (*gExitAction)(int) = [](int status) { std::exit(status); };
+
 // true or no argument: 0; false: 1; an Integer: its value.
 mrb_value Kernel_exit(mrb_state* mrb, mrb_value) {
   mrb_value status = mrb_true_value();
@@ -16,7 +18,8 @@ mrb_value Kernel_exit(mrb_state* mrb, mrb_value) {
   } else if (!mrb_true_p(status)) {
     mrb_raise(mrb, E_TYPE_ERROR, "exit status must be true, false or an Integer");
   }
-  std::exit(code);
+  gExitAction(code);
+  std::abort();
 }
 
 }  // namespace
@@ -24,3 +27,5 @@ mrb_value Kernel_exit(mrb_state* mrb, mrb_value) {
 void RegisterKernelExit(mrb_state* mrb) {
   mrb_define_method(mrb, mrb->kernel_module, "exit", Kernel_exit, MRB_ARGS_ANY());
 }
+
+void SetKernelExitAction(void (*action)(int status)) { gExitAction = action; }

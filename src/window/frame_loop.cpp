@@ -2,8 +2,7 @@
 
 #include <mruby.h>
 
-#include <cstdlib>
-
+#include "host/shutdown.h"
 #include "platform/win32/timer.h"
 #include "script/engine.h"
 #include "window/device_reset.h"
@@ -18,7 +17,7 @@ namespace {
 
 [[noreturn]] void Quit() {
   if (gDevice != nullptr) CallGameHook("finalize");
-  std::exit(0);
+  ExitProgram(0);
 }
 
 void PresentOrReset() {

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/database_on_small_disk.h"
 #include "support/game_folder.h"
-#include "support/small_file_system.h"
 
 namespace {
 
@@ -29,10 +29,6 @@ GameRun SaveFrom(const GameFolder& game, bool empty) {
   game.Write("data/root.rb",
              empty ? "Database.clear\n" : "Database.clear\nDatabase.set('k', 'v')\n");
   return game.Run();
-}
-
-std::string UnsavedText(const std::string& path) {
-  return "データベースファイル\"" + path + "\"に保存できませんでした。";
 }
 
 void ExpectReportedOnce(const GameRun& run, const std::string& path) {
@@ -120,37 +116,6 @@ TEST(DatabaseSave, ASaveThatReachesNoFileIsReported) {
   EXPECT_EQ(run.status, 0);
   ExpectReportedOnce(run, game.PathOf("Halvrin.database"));
 }
-
-// A hundred pairs, as the database file holds them.
-std::string HundredPairs() {
-  auto le32 = [](size_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  std::string bytes;
-  for (int i = 0; i < 100; ++i) {
-    std::string key = "key" + std::to_string(i), value = "old value " + std::to_string(i);
-    bytes += le32(key.size()) + key + le32(value.size()) + value;
-  }
-  return bytes + kEmpty;
-}
-
-// The game of `outer` copied onto a small file system of its own, whose free inodes or free
-// space the test then takes away; the logs stay in `outer`, where there is room.
-struct GameOnSmallDisk {
-  explicit GameOnSmallDisk(const GameFolder& outer)
-      : disk(outer.PathOf("small"),
-             "size=" + std::to_string(fs::file_size(outer.PathOf("halvrin")) + (512 << 10)) +
-                 ",nr_inodes=64") {
-    if (!disk.Unavailable().empty()) return;
-    fs::copy_file(outer.PathOf("halvrin"), outer.PathOf("small/halvrin"));
-    fs::permissions(outer.PathOf("small/halvrin"), fs::perms::owner_all);
-    // The new pairs are far bigger than the free space the test leaves.
-    outer.Write("small/data/root.rb", "Database.set('big', 'x' * 200_000)\n");
-    outer.Write("small/Halvrin.database", HundredPairs());
-  }
-  SmallFileSystem disk;
-};
 
 TEST(DatabaseSave, OnAFullDiskTheOldFileIsKeptAndTheFailureShown) {
   enum class Full { kNoInode, kNoSpace };

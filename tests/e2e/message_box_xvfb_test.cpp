@@ -4,13 +4,12 @@
 // (message_box_*.png). Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/box_on_screen.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/font_face.h"
 #include "platform/win32/msgbox.h"
@@ -20,11 +19,6 @@
 #include "support/xvfb_server.h"
 
 namespace {
-
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
-constexpr int kGameWidth = 160;
-constexpr int kGameHeight = 120;
 
 // The Shift-JIS form of the text with each double-byte character as its two JIS X 0208
 // bytes, read as ASCII: what a box drawn with fonts that lack Japanese shows.
@@ -57,21 +51,6 @@ std::string JisBytesAsAscii(const std::string& text) {
   return out;
 }
 
-// The box as the program draws it, for a screen of the test's size, nothing under the pointer.
-struct BoxPicture {
-  BoxLayout layout;
-  std::vector<uint32_t> pixels;
-};
-
-BoxPicture PictureOf(const std::string& text, UINT type) {
-  FontFace& face = *MessageBoxFace();
-  const ButtonSet& set = ButtonSetOf(type);
-  BoxLayout layout =
-      LayOutMessageBox(face, text, set, LimitsForScreen(kScreenWidth, kScreenHeight));
-  std::vector<uint32_t> pixels = DrawMessageBox(layout, face, set, ButtonLooks{});
-  return BoxPicture{std::move(layout), std::move(pixels)};
-}
-
 // Whether every character of the text has a shape of its own in the box's font, rather than
 // the font's missing-glyph box.
 bool HasItsOwnGlyphs(const std::string& text) {
@@ -89,51 +68,10 @@ bool HasItsOwnGlyphs(const std::string& text) {
   return true;
 }
 
-std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWindow& window) {
-  std::vector<uint32_t> pixels;
-  for (int y = window.y; y < window.y + window.height; ++y) {
-    for (int x = window.x; x < window.x + window.width; ++x) {
-      const bool inside = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
-      pixels.push_back(inside && !screen.empty() ? screen[y * kScreenWidth + x] : 0xFF000000u);
-    }
-  }
-  return pixels;
-}
-
-// Tries until `done` holds, for 30 seconds at most.
-template <typename Done>
-bool WaitUntil(Done&& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
-  std::optional<ShownWindow> found;
-  WaitUntil([&] {
-    for (const ShownWindow& window : client.ShownWindows()) {
-      if (window.width == width && window.height == height) found = window;
-    }
-    return found.has_value();
-  });
-  return found;
-}
-
 void SaveBeside(const std::vector<uint32_t>& screen, const std::string& name) {
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   SaveScreenPng(screen, kScreenWidth, kScreenHeight,
                 (folder / ("message_box_" + name + ".png")).string());
-}
-
-// Game scripts: each shows one box once its window has been open for a few frames.
-std::string AfterWindowOpens(const std::string& body) {
-  return "def Game.finalize; end\n"
-         "def Game.update\n  $frames = ($frames || 0) + 1\n  return unless $frames == 5\n" +
-         body + "\nend\nGame.window(" + std::to_string(kGameWidth) + ", " +
-         std::to_string(kGameHeight) + ")\n";
 }
 
 enum class Reply { Enter, Escape, ClickFirst, ClickLast, CloseBox };
