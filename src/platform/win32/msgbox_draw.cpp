@@ -82,7 +82,7 @@ ButtonColours ColoursOf(int button, bool isEnterButton, const ButtonLooks& looks
 
 }  // namespace
 
-// Never destroyed: the shutdown, which runs from atexit, may still show a box.
+// Never destroyed: the shutdown, which may run from atexit, may still show a box.
 FontFace* MessageBoxFace() {
   static FontFace* const face = [] {
     FontLocation location;
