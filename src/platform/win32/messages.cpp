@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/child_picture.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/event_translation.h"
 #include "platform/win32/focus_state.h"
@@ -109,6 +110,11 @@ void FollowWindowManager(const SDL_WindowEvent& event, WindowRecord& record) {
         SDL_SetWindowSize(record.sdl, record.rect.right - record.rect.left,
                           record.rect.bottom - record.rect.top);
       }
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Without a compositor the X server keeps no picture of a covered window. The last frame
+      // goes back at once: the game may draw nothing for a while (its script waits in a box).
+      RepaintWindow(record.handle);
       break;
     default:
       break;
