@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox_draw.h"
 #include "platform/win32/msgbox_input.h"
+#include "platform/win32/msgbox_placement.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/sdl_window.h"
 
@@ -124,26 +124,6 @@ class BoxWindow {
   int answer_ = 0;
 };
 
-// Centred over the owner when there is one, else on the screen; never off the screen.
-SDL_Point BoxPosition(SDL_Window* owner, const SDL_Rect& screen, int width, int height) {
-  SDL_Rect area = screen;
-  if (owner != nullptr) {
-    SDL_GetWindowPosition(owner, &area.x, &area.y);
-    SDL_GetWindowSize(owner, &area.w, &area.h);
-  }
-  const int x = area.x + (area.w - width) / 2;
-  const int y = area.y + (area.h - height) / 2;
-  return SDL_Point{std::clamp(x, screen.x, std::max(screen.x, screen.x + screen.w - width)),
-                   std::clamp(y, screen.y, std::max(screen.y, screen.y + screen.h - height))};
-}
-
-SDL_Rect ScreenOf(SDL_Window* owner) {
-  const int display = owner != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
-  SDL_Rect screen{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(display, &screen) != 0) SDL_GetDisplayBounds(display, &screen);
-  return screen;
-}
-
 }  // namespace
 
 int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption,
@@ -152,12 +132,13 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   FontFace* face = MessageBoxFace();
   if (face == nullptr) return 0;
   SDL_Window* ownerWindow = SdlWindowFromHwnd(owner);
-  const SDL_Rect screen = ScreenOf(ownerWindow);
+  const SDL_Rect screen = BoxScreen(ownerWindow);
   BoxLayout layout = LayOutMessageBox(*face, text, set, LimitsForScreen(screen.w, screen.h));
-  const SDL_Point at = BoxPosition(ownerWindow, screen, layout.width, layout.height);
+  const SDL_Point at = FramelessBoxPosition(ownerWindow, screen, layout.width, layout.height);
   SDL_Window* window =
       SDL_CreateWindow(caption.c_str(), at.x, at.y, layout.width, layout.height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return 0;
+  FrameCentring centring(window, ownerWindow, screen);
 
   BoxWindow box(window, *face, set, std::move(layout));
   // SDL may draw a window's surface through a renderer, making the window anew the first
