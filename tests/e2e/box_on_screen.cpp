@@ -1,8 +1,5 @@
 #include "e2e/box_on_screen.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/win32/font_face.h"
 #include "platform/win32/msgbox_draw.h"
 
@@ -31,15 +28,6 @@ std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWin
     }
   }
   return pixels;
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {

@@ -15,6 +15,7 @@
 #include "platform/win32/msgbox.h"
 #include "platform/win32/msgbox_draw.h"
 #include "support/game_folder.h"
+#include "support/wait_until.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 

@@ -1,5 +1,6 @@
 #include "support/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -9,6 +10,41 @@ namespace {
 // A window may go away between being found and being acted on (the program under test ends,
 // or closes it): the test's own checks tell what went wrong, where Xlib would end the test.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// Whether a program named the window's class, as every program does for its windows and a
+// window manager not for the parts of its frames.
+bool HasClass(Display* display, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return false;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return true;
+}
+
+// The programs' mapped windows of that size below `parent`, at any depth.
+void CollectWindowsOfSize(Display* display, Window parent, int width, int height,
+                          std::vector<ShownWindow>& found) {
+  Window root = 0, unused = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &unused, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        attributes.map_state != IsViewable) {
+      continue;
+    }
+    if (attributes.c_class == InputOutput && attributes.width == width &&
+        attributes.height == height && HasClass(display, children[i])) {
+      int x = 0, y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+      found.push_back(ShownWindow{children[i], x, y, width, height});
+    }
+    CollectWindowsOfSize(display, children[i], width, height, found);
+  }
+  if (children != nullptr) XFree(children);
+}
 
 }  // namespace
 
@@ -39,6 +75,48 @@ std::vector<ShownWindow> XClient::ShownWindows() const {
   }
   if (children != nullptr) XFree(children);
   return shown;
+}
+
+std::vector<ShownWindow> XClient::WindowsOfSize(int width, int height) const {
+  std::vector<ShownWindow> found;
+  if (display_ != nullptr) {
+    CollectWindowsOfSize(display_, DefaultRootWindow(display_), width, height, found);
+  }
+  return found;
+}
+
+ShownWindow XClient::FrameOf(unsigned long window) const {
+  ShownWindow frame{0, 0, 0, 0, 0};
+  if (display_ == nullptr) return frame;
+  for (Window current = window;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, current, &root, &parent, &children, &count)) return frame;
+    if (children != nullptr) XFree(children);
+    if (parent != root) {
+      current = parent;
+      continue;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, current, &attributes)) return frame;
+    return ShownWindow{current, attributes.x, attributes.y, attributes.width, attributes.height};
+  }
+}
+
+bool XClient::WindowManagerRunning() const {
+  if (display_ == nullptr) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool named =
+      XGetWindowProperty(display_, DefaultRootWindow(display_),
+                         XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &items, &left, &data) == Success &&
+      items == 1;
+  if (data != nullptr) XFree(data);
+  return named;
 }
 
 unsigned long XClient::TransientFor(unsigned long window) const {

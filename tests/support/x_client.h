@@ -24,6 +24,14 @@ class XClient {
   bool Connected() const { return display_ != nullptr; }
   // The mapped top-level windows, bottom to top.
   std::vector<ShownWindow> ShownWindows() const;
+  // The programs' mapped windows of that size anywhere on the screen, at their places on it: a
+  // window manager puts each of them inside a frame of its own.
+  std::vector<ShownWindow> WindowsOfSize(int width, int height) const;
+  // The frame around a window: the top-level window that holds it, the window itself where no
+  // window manager frames it. An empty one (id 0) when the window is gone.
+  ShownWindow FrameOf(unsigned long window) const;
+  // Whether a window manager runs on the screen (it names its check window on the root).
+  bool WindowManagerRunning() const;
   // The window a dialog is shown for (WM_TRANSIENT_FOR), 0 for none.
   unsigned long TransientFor(unsigned long window) const;
   // The names of the server's core fonts that match an X font name pattern.
