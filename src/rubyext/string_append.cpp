@@ -4,6 +4,7 @@
 #include <mruby/array.h>
 #include <mruby/string.h>
 
+#include "rubyext/string_positions.h"
 #include "rubyext/string_utf8.h"
 
 namespace {
@@ -17,7 +18,7 @@ mrb_value AsText(mrb_state* mrb, mrb_value value) {
 mrb_value String_append(mrb_state* mrb, mrb_value self) {
   mrb_value value;
   mrb_get_args(mrb, "o", &value);
-  mrb_str_cat_str(mrb, self, AsText(mrb, value));
+  AppendKeepingPositions(mrb, self, AsText(mrb, value));
   return self;
 }
 
@@ -32,7 +33,7 @@ mrb_value String_concat(mrb_state* mrb, mrb_value self) {
     mrb_ary_push(mrb, texts, mrb_obj_eq(mrb, text, self) ? mrb_str_dup(mrb, text) : text);
   }
   mrb_check_frozen(mrb, mrb_basic_ptr(self));
-  for (mrb_int i = 0; i < count; ++i) mrb_str_cat_str(mrb, self, RARRAY_PTR(texts)[i]);
+  for (mrb_int i = 0; i < count; ++i) AppendKeepingPositions(mrb, self, RARRAY_PTR(texts)[i]);
   return self;
 }
 

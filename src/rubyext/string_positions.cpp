@@ -4,6 +4,7 @@
 #include <mruby/string.h>
 #include <mruby/variable.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "rubyext/utf8.h"
@@ -12,26 +13,31 @@ namespace {
 
 // Below this many bytes walking from the start costs no more than looking a String up.
 constexpr mrb_int kShortest = 64;
-constexpr int kRemembered = 4;
+constexpr int kRemembered = 16;
 
-// The marks of an interpreter's last few long Strings. Each is valid only while its String has
-// the same bytes: a frozen copy of the String that shares its bytes is kept with it, so that as
-// long as the mark is kept those bytes are never changed (the String itself writes into a copy of
-// its own once it changes) nor freed, and a String whose text pointer and length are the mark's
-// has the mark's text. The copies are hidden instance variables of the cache's own object, which
-// scripts cannot reach by name.
+// The marks of an interpreter's long Strings used last. Each is valid only while its String has the
+// same bytes: a copy of the String that shares its bytes is kept with it, and since a String that
+// shares its bytes writes into a copy of its own before it changes them, as long as the mark is
+// kept those bytes are never changed nor freed, and a String whose text pointer and length are the
+// mark's has the mark's text. The copies are hidden instance variables of the cache's own object,
+// and have no class, so that scripts can reach them neither by name nor through ObjectSpace.
 //
-// A String is remembered only when it is asked about twice in a row with the same text pointer
-// and length: a String that grows between calls (s << c; s.size) would otherwise be copied whole
-// at every append, its bytes being shared with the copy.
+// Sharing must cost a growing String neither its spare capacity (the interpreter trims a buffer it
+// starts to share) nor a copy at its next append: the String is told that its capacity is its
+// length while the copy shares its bytes, and String#<< lets the copy go before it appends, so
+// that the String extends its own bytes where they are, with its capacity given back.
+struct Remembered {
+  CharPositions::Mark mark;  // text is null in a free slot
+  mrb_int capacity;          // the String's own capacity, or -1 when its bytes were not its own
+  uint64_t last_use;
+};
+
 struct Cache {
   mrb_state* mrb;
   RData* holder;
   mrb_sym copy_names[kRemembered];
-  CharPositions::Mark marks[kRemembered];
-  int next;
-  const char* last_text;  // the String asked about last that is not remembered
-  mrb_int last_length;
+  Remembered slots[kRemembered];
+  uint64_t clock;
 };
 
 // The cache of the interpreter used last on this thread, so that finding it costs no lookup. It
@@ -51,8 +57,10 @@ CharPositions::Mark Counted(const char* text, mrb_int length) {
   return CharPositions::Mark{text, length, Utf8CharCount(text, length), 0, 0};
 }
 
-// The interpreter's cache, null when it has none or a script froze its object.
-Cache* GetCache(mrb_state* mrb) {
+// The interpreter's cache, null when it has none, a script froze its object, or `string` is too
+// short to be remembered.
+Cache* GetCache(mrb_state* mrb, mrb_value string) {
+  if (RSTRING_LEN(string) < kShortest) return nullptr;
   if (tLastUsed == nullptr || tLastUsed->mrb != mrb) {
     mrb_value holder = mrb_iv_get(mrb, mrb_obj_value(mrb->string_class), CacheName(mrb));
     auto* cache = static_cast<Cache*>(mrb_data_check_get_ptr(mrb, holder, &kCacheType));
@@ -62,6 +70,84 @@ Cache* GetCache(mrb_state* mrb) {
   return MRB_FROZEN_P(tLastUsed->holder) ? nullptr : tLastUsed;
 }
 
+Remembered* Find(Cache* cache, mrb_value string) {
+  for (Remembered& slot : cache->slots) {
+    if (slot.mark.text == RSTRING_PTR(string) && slot.mark.length == RSTRING_LEN(string)) {
+      slot.last_use = ++cache->clock;
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+// A copy of `string` that shares its bytes, or nil when they cannot be shared. `capacity` gets the
+// String's own capacity when the bytes were its own alone.
+mrb_value SharingCopy(mrb_state* mrb, mrb_value string, mrb_int* capacity) {
+  RString* s = RSTRING(string);
+  *capacity = -1;
+  if ((s->flags & MRB_STR_TYPE_MASK) == 0 && !MRB_FROZEN_P(s)) {
+    *capacity = s->as.heap.aux.capa;
+    s->as.heap.aux.capa = s->as.heap.len;
+  }
+  mrb_value copy = mrb_str_dup(mrb, string);
+  if (RSTRING_PTR(copy) != RSTRING_PTR(string)) return mrb_nil_value();
+  mrb_basic_ptr(copy)->c = nullptr;
+  return copy;
+}
+
+// Takes the slot used least recently for `string`, whose mark the caller then sets from the text
+// as it is afterwards; null when `string` cannot be remembered.
+Remembered* Remember(mrb_state* mrb, Cache* cache, mrb_value string) {
+  mrb_int capacity;
+  mrb_value copy = SharingCopy(mrb, string, &capacity);
+  if (mrb_nil_p(copy)) return nullptr;
+  Remembered* slot = cache->slots;
+  for (Remembered& other : cache->slots) {
+    if (other.last_use < slot->last_use) slot = &other;
+  }
+  mrb_iv_set(mrb, mrb_obj_value(cache->holder), cache->copy_names[slot - cache->slots], copy);
+  *slot = Remembered{{}, capacity, ++cache->clock};
+  return slot;
+}
+
+// Drops `slot`, the mark of `string`, and lets its copy go, so that `string` can change its bytes
+// where they are when nothing else shares them; it then has its own capacity back.
+void Forget(mrb_state* mrb, Cache* cache, Remembered* slot, mrb_value string) {
+  mrb_value holder = mrb_obj_value(cache->holder);
+  mrb_sym name = cache->copy_names[slot - cache->slots];
+  RString* copy = RSTRING(mrb_iv_get(mrb, holder, name));
+  RString* s = RSTRING(string);
+  mrb_iv_set(mrb, holder, name, mrb_nil_value());
+  mrb_int capacity = slot->capacity;
+  *slot = Remembered{};
+  // The copy is reachable by nothing else: it can give up its share at once, left empty.
+  if (RSTR_SHARED_P(copy) && RSTR_SHARED_P(s) &&
+      copy->as.heap.aux.shared == s->as.heap.aux.shared) {
+    mrb_gc_free_str(mrb, copy);
+    RSTR_SET_TYPE_FLAG(copy, EMBED);
+    RSTR_EMBED_PTR(copy)[0] = '\0';
+  }
+  const char* text = s->as.heap.ptr;
+  mrb_str_modify(mrb, s);
+  if (s->as.heap.ptr == text && capacity >= 0) s->as.heap.aux.capa = capacity;
+}
+
+// The mark of a text counted as `before` once bytes were appended to it: a character that begins
+// four bytes or more before the old end is the same without the new bytes, so only the characters
+// from the last such one on are counted anew.
+CharPositions::Mark Extended(const CharPositions::Mark& before, const char* text, mrb_int length) {
+  mrb_int index = before.count;
+  mrb_int offset = before.length;
+  while (offset > 0 && offset > before.length - 4) {
+    offset = Utf8PrevCharStart(text, offset);
+    --index;
+  }
+  mrb_int count = index + Utf8CharCount(text + offset, length - offset);
+  if (before.byte_offset <= offset)
+    return {text, length, count, before.char_index, before.byte_offset};
+  return {text, length, count, index, offset};
+}
+
 }  // namespace
 
 void RegisterCharPositions(mrb_state* mrb) {
@@ -69,37 +155,22 @@ void RegisterCharPositions(mrb_state* mrb) {
   cache->mrb = mrb;
   cache->holder = mrb_data_object_alloc(mrb, mrb->object_class, cache, &kCacheType);
   for (int i = 0; i < kRemembered; ++i) {
-    char name[] = "__char_positions_copy0";
-    name[sizeof name - 2] = static_cast<char>('0' + i);
+    char name[32];
+    std::snprintf(name, sizeof name, "__char_positions_copy%d", i);
     cache->copy_names[i] = mrb_intern_cstr(mrb, name);
   }
   mrb_iv_set(mrb, mrb_obj_value(mrb->string_class), CacheName(mrb), mrb_obj_value(cache->holder));
 }
 
 CharPositions::CharPositions(mrb_state* mrb, mrb_value string) : mark_(&local_) {
-  Cache* cache = RSTRING_LEN(string) < kShortest ? nullptr : GetCache(mrb);
-  mrb_value copy = mrb_nil_value();
-  if (cache != nullptr) {
-    for (Mark& mark : cache->marks) {
-      if (mark.text == RSTRING_PTR(string) && mark.length == RSTRING_LEN(string)) {
-        mark_ = &mark;
-        return;
-      }
-    }
-    bool again =
-        cache->last_text == RSTRING_PTR(string) && cache->last_length == RSTRING_LEN(string);
-    cache->last_text = RSTRING_PTR(string);
-    cache->last_length = RSTRING_LEN(string);
-    if (again) copy = mrb_str_dup(mrb, string);  // may move the String's bytes: read them after
+  Cache* cache = GetCache(mrb, string);
+  if (Remembered* slot = cache == nullptr ? nullptr : Find(cache, string)) {
+    mark_ = &slot->mark;
+    return;
   }
-  local_ = Counted(RSTRING_PTR(string), RSTRING_LEN(string));
-  // Not remembered: short, no cache, asked about once, or bytes that cannot be shared.
-  if (!mrb_string_p(copy) || RSTRING_PTR(copy) != RSTRING_PTR(string)) return;
-  int slot = cache->next;
-  cache->next = (slot + 1) % kRemembered;
-  mrb_iv_set(mrb, mrb_obj_value(cache->holder), cache->copy_names[slot], mrb_obj_freeze(mrb, copy));
-  cache->marks[slot] = local_;
-  mark_ = &cache->marks[slot];
+  Remembered* slot = cache == nullptr ? nullptr : Remember(mrb, cache, string);
+  if (slot != nullptr) mark_ = &slot->mark;
+  *mark_ = Counted(RSTRING_PTR(string), RSTRING_LEN(string));
 }
 
 mrb_int CharPositions::ByteOffset(mrb_int index) {
@@ -124,6 +195,21 @@ mrb_int CharPositionToByte(mrb_state* mrb, mrb_value string, mrb_int position) {
 
 mrb_value CharIndexValue(mrb_state* mrb, mrb_value string, mrb_int offset) {
   return mrb_int_value(mrb, CharPositions(mrb, string).CharIndex(offset));
+}
+
+void AppendKeepingPositions(mrb_state* mrb, mrb_value string, mrb_value text) {
+  mrb_check_frozen(mrb, mrb_basic_ptr(string));
+  Cache* cache = GetCache(mrb, string);
+  Remembered* slot = cache == nullptr ? nullptr : Find(cache, string);
+  if (slot == nullptr) {
+    mrb_str_cat_str(mrb, string, text);
+    return;
+  }
+  CharPositions::Mark before = slot->mark;
+  Forget(mrb, cache, slot, string);
+  mrb_str_cat_str(mrb, string, text);
+  slot = Remember(mrb, cache, string);
+  if (slot != nullptr) slot->mark = Extended(before, RSTRING_PTR(string), RSTRING_LEN(string));
 }
 
 void CharPositions::MoveTo(mrb_int Mark::*coordinate, mrb_int target) {

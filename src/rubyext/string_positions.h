@@ -1,7 +1,8 @@
-// Character counts of Strings and the byte offsets of their character positions. The few long
-// Strings used last keep their count and the last position asked for, so that a script stepping
-// through a String (s[i] for each i below s.size) takes time in proportion to its length, not to
-// its square.
+// Character counts of Strings and the byte offsets of their character positions. The long Strings
+// used last (sixteen of them) keep their count and the last position asked for, so that a script
+// stepping through a String (s[i] for each i below s.size), or through several side by side, takes
+// time in proportion to its length, not to its square; a String that grows by String#<< keeps
+// them too.
 #pragma once
 
 #include <mruby.h>
@@ -11,8 +12,6 @@ void RegisterCharPositions(mrb_state* mrb);
 
 class CharPositions {
  public:
-  // Reading the positions may move the String's bytes once (its buffer is trimmed to be shared):
-  // take them from Text() afterwards.
   CharPositions(mrb_state* mrb, mrb_value string);
 
   const char* Text() const { return mark_->text; }
@@ -50,3 +49,8 @@ mrb_int CharPositionToByte(mrb_state* mrb, mrb_value string, mrb_int position);
 
 // The characters of `string` that begin before byte `offset`, as an Integer.
 mrb_value CharIndexValue(mrb_state* mrb, mrb_value string, mrb_int offset);
+
+// Appends `text` to `string` as String#<< does. A String whose positions are remembered keeps them,
+// counting only the characters the new bytes can change, and its bytes are extended where they
+// are rather than copied.
+void AppendKeepingPositions(mrb_state* mrb, mrb_value string, mrb_value text);
