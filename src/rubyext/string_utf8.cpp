@@ -50,7 +50,18 @@ mrb_value Chars(mrb_state* mrb, mrb_value self) {
   return chars;
 }
 
-mrb_value String_chars(mrb_state* mrb, mrb_value self) { return Chars(mrb, self); }
+// Gives the block each character of the text as it is at the call, and returns the String.
+mrb_value YieldChars(mrb_state* mrb, mrb_value self, mrb_value block) {
+  mrb_value chars = Chars(mrb, self);
+  for (mrb_int i = 0; i < RARRAY_LEN(chars); ++i) mrb_yield(mrb, block, mrb_ary_ref(mrb, chars, i));
+  return self;
+}
+
+mrb_value String_chars(mrb_state* mrb, mrb_value self) {
+  mrb_value block;
+  mrb_get_args(mrb, "&", &block);
+  return mrb_nil_p(block) ? Chars(mrb, self) : YieldChars(mrb, self, block);
+}
 
 mrb_value String_each_char(mrb_state* mrb, mrb_value self) {
   mrb_value block;
@@ -59,9 +70,7 @@ mrb_value String_each_char(mrb_state* mrb, mrb_value self) {
     mrb_value name = mrb_symbol_value(mrb_intern_lit(mrb, "each_char"));
     return mrb_funcall_argv(mrb, self, mrb_intern_lit(mrb, "to_enum"), 1, &name);
   }
-  mrb_value chars = Chars(mrb, self);
-  for (mrb_int i = 0; i < RARRAY_LEN(chars); ++i) mrb_yield(mrb, block, mrb_ary_ref(mrb, chars, i));
-  return self;
+  return YieldChars(mrb, self, block);
 }
 
 // The bytes of the first `count` characters of `pad` repeated over and over; ArgumentError when

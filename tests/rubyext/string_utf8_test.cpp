@@ -105,6 +105,12 @@ TEST(StringUtf8, ReverseAndChars) {
       {"r = []; x = ('a' + E).each_char { |c| r << c.bytesize }; [r, x == 'a' + E]",
        "[[1, 2], true]"},
       {"('a' + E).each_char.to_a == ['a', E]", "true"},
+      {"s = ''; x = ('h' + E + 'llo').chars { |c| s << c }; [s == 'h' + E + 'llo', x == s]",
+       "[true, true]"},
+      {"r = []; x = (A + X + G).chars { |c| r << c.bytesize }; [r, x == A + X + G]",
+       "[[3, 1, 4], true]"},
+      {"s = 'a' + E; s.chars { |c| s << c }.equal?(s) && s == 'a' + E + 'a' + E", "true"},
+      {"''.chars { |c| raise 'no character' }", R"("")"},
   });
 }
 
