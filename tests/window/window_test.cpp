@@ -187,7 +187,6 @@ TEST_F(WindowTest, DestroyWindowSendsWmDestroyAndForgetsTheHandle) {
 TEST_F(WindowTest, ModalLoopKeepsThePaintsGoingAndDropsInputToTheOwner) {
   HWND owner = MakeWindow(0, 0, 64, 64);
   ShowWindow(owner, SW_SHOW);
-  PostQuitMessage(0);
   int passes = 0;
   RunModalLoop(owner, [&] {
     if (passes == 1) {
@@ -200,9 +199,24 @@ TEST_F(WindowTest, ModalLoopKeepsThePaintsGoingAndDropsInputToTheOwner) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_TRUE(Received(WM_CLOSE).empty());
   EXPECT_EQ(Received(WM_PAINT).size(), 1u);
+}
+
+// A quit (a destroyed window's procedure posts it) ends the loop of a box nobody answered,
+// and is left for the loop outside.
+TEST_F(WindowTest, ModalLoopEndsAtAQuitAndLeavesItForTheLoopOutside) {
+  HWND owner = MakeWindow(0, 0, 64, 64);
+  constexpr int kPassesWithoutAQuit = 20;
+  int passes = 0;
+  RunModalLoop(owner, [&] {
+    if (passes == 1) PostQuitMessage(3);
+    return ++passes > kPassesWithoutAQuit;
+  });
+  EXPECT_LT(passes, kPassesWithoutAQuit);
+  EXPECT_TRUE(IsWindowEnabled(owner));
   MSG message{};
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(message.message, WM_QUIT) << "left for the loop outside";
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(message.wParam, 3u);
   EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 

@@ -237,19 +237,20 @@ void PostQuitMessage(int exitCode) {
 void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
   BOOL wasDisabled = EnableWindow(owner, FALSE);
   std::optional<int> quitCode;
-  while (!finished()) {
+  while (!quitCode && !finished()) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         quitCode = static_cast<int>(message.wParam);
-        continue;
+        break;
       }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    if (!finished()) WaitForEvents();
+    if (!quitCode && !finished()) WaitForEvents();
   }
   if (!wasDisabled) EnableWindow(owner, TRUE);
+  // The loop outside has to see the quit too.
   if (quitCode) PostQuitMessage(*quitCode);
 }
 

@@ -51,7 +51,8 @@ void PostQuitMessage(int exitCode);
 
 // The modal loop of a box owned by `owner`: the owner is disabled (user input to it is
 // dropped) and every other message still reaches its window procedure until `finished`
-// returns true; WM_QUIT stays queued for the loop outside. A null owner just waits.
+// returns true. WM_QUIT ends it sooner, as it ends the system's own modal loops, and is
+// posted again for the loop outside. A null owner just waits.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 
 // Work done on the main thread whenever it pumps messages (a child window showing its newest

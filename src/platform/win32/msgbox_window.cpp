@@ -154,5 +154,6 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   SDL_DestroyWindow(window);
   // As when a box closes on Windows, its owner becomes the active window again.
   if (ownerWindow != nullptr) SDL_RaiseWindow(ownerWindow);
-  return box.Answer();
+  // A quit ends the loop unanswered: the box closes as its close button would.
+  return box.Answer() != 0 ? box.Answer() : set.escapeAnswer;
 }
