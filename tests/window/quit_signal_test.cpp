@@ -15,8 +15,8 @@ namespace {
 
 class QuitSignalTest : public WindowTest, public testing::WithParamInterface<int> {};
 
-// The handler gives way to the default action after it has run, so that a second signal ends
-// a stuck program.
+// The handler gives way after it has run, so that a second signal ends a stuck program: by
+// the signal itself, as the default action would.
 TEST_P(QuitSignalTest, SignalBecomesWmDestroyOfTheWindow) {
   HWND window = MakeWindow(0, 0, 64, 64);
   SignalHandlerKeeper keeper(GetParam());
@@ -25,9 +25,7 @@ TEST_P(QuitSignalTest, SignalBecomesWmDestroyOfTheWindow) {
   auto destroyed = Received(WM_DESTROY);
   ASSERT_EQ(destroyed.size(), 1u);
   EXPECT_EQ(destroyed[0].window, window);
-  struct sigaction now {};
-  sigaction(GetParam(), nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  EXPECT_EXIT(raise(GetParam()), testing::KilledBySignal(GetParam()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGINT));

@@ -38,8 +38,9 @@ class WindowTest : public testing::Test {
   std::vector<HWND> windows_;
 };
 
-// The quit handler of a signal gives way to the default action once it has run; this puts it
-// back afterwards, so that the next test of the process can raise the signal again.
+// The quit handler of a signal gives way to the one that ends the process once it has run;
+// this puts it back afterwards, so that the next test of the process can raise the signal
+// again.
 class SignalHandlerKeeper {
  public:
   explicit SignalHandlerKeeper(int signal);

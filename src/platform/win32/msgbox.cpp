@@ -1,46 +1,17 @@
 #include "platform/win32/msgbox.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/msgbox_buttons.h"
+#include "platform/win32/msgbox_log.h"
 #include "platform/win32/msgbox_sdl.h"
 #include "platform/win32/msgbox_window.h"
 
 namespace {
-
-const char* IconName(UINT type) {
-  switch (type & 0xF0) {
-    case MB_ICONERROR:
-      return "error";
-    case MB_ICONQUESTION:
-      return "question";
-    case MB_ICONWARNING:
-      return "warning";
-    case MB_ICONINFORMATION:
-      return "information";
-    default:
-      return "none";
-  }
-}
-
-const char* AnswerName(int answer) {
-  switch (answer) {
-    case IDYES:
-      return "yes";
-    case IDNO:
-      return "no";
-    case IDCANCEL:
-      return "cancel";
-    default:
-      return "ok";
-  }
-}
 
 // The next scripted answer, or 0 when none is left.
 int NextScriptedAnswer() {
@@ -73,28 +44,16 @@ bool DisplayAvailable() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-void LogBox(const std::string& caption, const std::string& text, UINT type, int answer) {
-  nlohmann::json line = {{"caption", caption},
-                         {"text", text},
-                         {"buttons", ButtonSetOf(type).name},
-                         {"icon", IconName(type)},
-                         {"answer", AnswerName(answer)}};
-  std::string out = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  const char* logPath = std::getenv("HALVRIN_MSGBOX_LOG");
-  FILE* log = logPath ? std::fopen(logPath, "ae") : nullptr;
-  std::fputs(out.c_str(), log ? log : stderr);
-  if (log) std::fclose(log);
-}
-
 int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   const ButtonSet& set = ButtonSetOf(type);
+  LoggedBox logged(caption, text, type);
   int answer = NextScriptedAnswer();
   if (answer == 0 && DisplayAvailable()) {
     answer = ShowDrawnBox(owner, text, caption, set);
     if (answer == 0) answer = ShowSdlBox(owner, text, caption, type, set);
   }
   if (answer == 0) answer = set.escapeAnswer;
-  LogBox(caption, text, type, answer);
+  logged.Answered(answer);
   return answer;
 }
 

@@ -1,7 +1,8 @@
 // Message boxes, drawn by the program itself (msgbox_window.h) so that their text never
 // depends on the display server's fonts; SDL's own box only when that cannot be done. Every
 // box is also written as one line of JSON (caption, text, buttons, icon, answer) to standard
-// error or to the file named by HALVRIN_MSGBOX_LOG, and can be answered by a script:
+// error or to the file named by HALVRIN_MSGBOX_LOG (msgbox_log.h), and can be answered by a
+// script:
 // HALVRIN_MSGBOX_ANSWERS holds answers ("yes", "no", "ok", "cancel") separated by commas, used
 // one per box. With no display the box answers OK, else No (else Cancel).
 #pragma once

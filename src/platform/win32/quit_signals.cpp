@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/win32/msgbox_log.h"
 #include "platform/win32/window_record.h"
 
 namespace {
@@ -28,10 +29,18 @@ void SetDisposition(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// The process ends by the signal itself, as if the program had no handler, once the lines of
+// the boxes still open are out.
+void OnSecondQuitSignal(int signal) {
+  LogUnansweredBoxes();
+  SetDisposition(signal, SIG_DFL);
+  raise(signal);
+}
+
 void OnQuitSignal(int signal) {
   if (signal == SIGINT && gInterruptIgnored.load()) return;
   gSignalled.store(true);
-  SetDisposition(signal, SIG_DFL);
+  SetDisposition(signal, OnSecondQuitSignal);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // them to the main thread, whose waits they cut short. While a window exists, the message queue
 // turns such a request into WM_DESTROY, the way closing the window does; before that (or after
 // the last window is gone) the main thread runs the action the program set, at its next pump,
-// sleep slice or wait. The handlers only raise a flag. A second signal finds the default
-// action back in place and ends the process at once, so a stuck program can still be stopped.
+// sleep slice or wait. The handlers only raise a flag. A second signal ends the process at
+// once, as the default action does, so a stuck program can still be stopped; it only writes
+// the log lines of the message boxes still open first.
 #pragma once
 
 #include <functional>
