@@ -1,5 +1,9 @@
-// Quit signals sent to the real program before it has a window: the game ends through the
-// shutdown with status 0, its database saved and its notices page removed.
+// Quit signals sent to the real program. Before it has a window, the game ends through the
+// shutdown with status 0, its database saved and its notices page removed. With a message box
+// open on a real X server (no core fonts but its own "fixed"), with and without a window
+// manager, the box closes as its close button would and the game then ends as a quit signal
+// ends it without a box. Every box that was on screen is in the box log, also one that was
+// still open when the process ended.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,19 +12,40 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/game_folder.h"
+#include "support/window_manager.h"
+#include "support/x_client.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
-bool WaitForFile(const GameFolder& game, const std::string& name) {
-  for (int i = 0; i < 3000 && !game.Exists(name); ++i) {
+// Tries until `done` holds, for 30 seconds at most.
+template <typename Done>
+bool WaitUntil(Done&& done) {
+  for (int i = 0; i < 3000 && !done(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return game.Exists(name);
+  return done();
+}
+
+bool WaitForFile(const GameFolder& game, const std::string& name) {
+  return WaitUntil([&] { return game.Exists(name); });
+}
+
+std::optional<ShownWindow> WaitForWindow(const XClient& client, const std::string& title) {
+  std::optional<ShownWindow> found;
+  WaitUntil([&] {
+    std::vector<ShownWindow> windows = client.WindowsTitled(title);
+    if (!windows.empty()) found = windows.front();
+    return found.has_value();
+  });
+  return found;
 }
 
 std::string NoticesPage() {
@@ -82,5 +107,136 @@ TEST(QuitSignal, CtrlCLeavesAConsoleReadWaiting) {
   EXPECT_EQ(game.Finish(pid, 20).status, 0);
   close(input);
 }
+
+constexpr char kGameTitle[] = "Quit test";
+
+// A game whose `update` runs once, at its fifth frame, with `finalize` as Game.finalize. The
+// database is marked at the start, to see that the shutdown saved it.
+std::string GameWithWindow(const std::string& update,
+                           const std::string& finalize = "Database.set('finalized', 'yes')") {
+  return std::string("Database.set('saved', 'yes')\n") + "def Game.finalize\n  " + finalize +
+         "\nend\ndef Game.update\n  $frames = ($frames || 0) + 1\n  Game.caption('" + kGameTitle +
+         "') if $frames == 1\n  return unless $frames == 5\n  " + update +
+         "\nend\nGame.window(160, 120)\n";
+}
+
+// A private X server without core fonts, managed by openbox or by nothing.
+class QuitSignalWithBox : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (GetParam() && !OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";
+    server_ = std::make_unique<XvfbServer>(screenFolder_.Path(), 640, 480);
+    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+    if (GetParam()) {
+      manager_ = std::make_unique<WindowManager>(server_->Display(), screenFolder_.Path());
+      ASSERT_TRUE(manager_->Running()) << "openbox did not start";
+    }
+    client_ = std::make_unique<XClient>(server_->Display());
+    ASSERT_TRUE(client_->Connected());
+  }
+
+  pid_t Start(const GameFolder& game) const {
+    RunOptions options;
+    options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server_->Display()};
+    return game.Start(options);
+  }
+
+  // Presses the game window's close button, as the player would.
+  void CloseGameWindow(const GameFolder& game) const {
+    ASSERT_TRUE(WaitForFile(game, "running")) << "the game did not start running";
+    std::optional<ShownWindow> window = WaitForWindow(*client_, kGameTitle);
+    ASSERT_TRUE(window.has_value()) << "the game window was not shown";
+    client_->Close(window->id);
+  }
+
+  TempDir screenFolder_;
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<WindowManager> manager_;
+  std::unique_ptr<XClient> client_;
+};
+
+// The box closes with the answer of its close button (No, or OK), which the script's call
+// returns; the game then ends through Game.finalize, its database saved, status 0. Before the
+// game window exists a signal ends the game at once through the shutdown, as it does without
+// a box, and the box still open is logged without an answer.
+TEST_P(QuitSignalWithBox, ClosesTheBoxAndEndsTheGameThroughTheShutdown) {
+  struct Case {
+    const char* name;
+    std::string script;
+    bool closeGameWindow;  // the box is the question the close button asks
+    const char* caption;
+    nlohmann::json answer;  // as logged
+    const char* returned;   // by the script's call, as inspect shows it; "": no call
+    bool finalized;
+  };
+  const Case cases[] = {
+      {"okbox",
+       GameWithWindow("File.open('returned', 'w') { |f| f.write(Game.okbox('Saved.', 'Note')"
+                      ".inspect) }"),
+       false, "Note", "ok", "nil", true},
+      {"yesnobox",
+       GameWithWindow("File.open('returned', 'w') { |f| f.write(Game.yesnobox('Again?', "
+                      "'Question').inspect) }"),
+       false, "Question", "no", "false", true},
+      {"close prompt", GameWithWindow("File.open('running', 'w').close"), true, "終了確認", "no",
+       "", true},
+      {"before the window",
+       "Database.set('saved', 'yes')\nGame.okbox('Loading.', 'Start')\nGame.window(160, 120)\n",
+       false, "Start", nullptr, "", false},
+  };
+  for (const Case& c : cases) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + strsignal(signal));
+      GameFolder game;
+      game.Write("data/root.rb", c.script);
+      pid_t pid = Start(game);
+      if (c.closeGameWindow) CloseGameWindow(game);
+      const bool shown = WaitForWindow(*client_, c.caption).has_value();
+      EXPECT_TRUE(shown) << "the box was not shown";
+      kill(pid, signal);
+      GameRun run = game.Finish(pid, 30);
+      EXPECT_EQ(run.status, 0);
+      ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
+      EXPECT_EQ(run.boxes[0]["caption"], c.caption);
+      EXPECT_EQ(run.boxes[0]["answer"], c.answer);
+      EXPECT_EQ(game.Exists("returned") ? game.Read("returned") : "", c.returned);
+      const std::string database = game.Read("Halvrin.database");
+      EXPECT_NE(database.find("saved"), std::string::npos);
+      EXPECT_EQ(database.find("finalized") != std::string::npos, c.finalized);
+    }
+  }
+}
+
+// Game.finalize, run once the first signal has closed the game's box, shows a box of its own:
+// a second signal ends the game at once all the same, the box still open logged without an
+// answer.
+TEST_P(QuitSignalWithBox, ASecondSignalEndsTheGameAtOnce) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    GameFolder game;
+    game.Write("data/root.rb", GameWithWindow("Game.yesnobox('Again?', 'Question')",
+                                              "Game.okbox('Saving.', 'Goodbye')"));
+    pid_t pid = Start(game);
+    ASSERT_TRUE(WaitForWindow(*client_, "Question").has_value());
+    kill(pid, signal);
+    const bool finalizing = WaitForWindow(*client_, "Goodbye").has_value();
+    EXPECT_TRUE(finalizing) << "Game.finalize did not run";
+    kill(pid, signal);
+    GameRun run = game.Finish(pid, 30);
+    EXPECT_EQ(run.status, -1) << "ended by the signal";
+    ASSERT_EQ(run.boxes.size(), finalizing ? 2u : 1u) << run.errors;
+    EXPECT_EQ(run.boxes[0]["answer"], "no");
+    if (finalizing) {
+      EXPECT_EQ(run.boxes[1]["caption"], "Goodbye");
+      EXPECT_EQ(run.boxes[1]["answer"], nullptr);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, QuitSignalWithBox, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
 
 }  // namespace

@@ -21,9 +21,10 @@ bool HasClass(Display* display, Window window) {
   return true;
 }
 
-// The programs' mapped windows of that size below `parent`, at any depth.
-void CollectWindowsOfSize(Display* display, Window parent, int width, int height,
-                          std::vector<ShownWindow>& found) {
+// The mapped windows below `parent`, at any depth, that `wanted` takes, placed on the screen.
+template <typename Wanted>
+void CollectViewable(Display* display, Window parent, const Wanted& wanted,
+                     std::vector<ShownWindow>& found) {
   Window root = 0, unused = 0;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -34,16 +35,36 @@ void CollectWindowsOfSize(Display* display, Window parent, int width, int height
         attributes.map_state != IsViewable) {
       continue;
     }
-    if (attributes.c_class == InputOutput && attributes.width == width &&
-        attributes.height == height && HasClass(display, children[i])) {
+    if (wanted(children[i], attributes)) {
       int x = 0, y = 0;
       Window child = 0;
       XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
-      found.push_back(ShownWindow{children[i], x, y, width, height});
+      found.push_back(ShownWindow{children[i], x, y, attributes.width, attributes.height});
     }
-    CollectWindowsOfSize(display, children[i], width, height, found);
+    CollectViewable(display, children[i], wanted, found);
   }
   if (children != nullptr) XFree(children);
+}
+
+// The window's title: _NET_WM_NAME, else WM_NAME.
+std::string TitleOf(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 8) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  } else {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name != nullptr) title = name;
+    if (name != nullptr) XFree(name);
+  }
+  if (data != nullptr) XFree(data);
+  return title;
 }
 
 }  // namespace
@@ -80,7 +101,13 @@ std::vector<ShownWindow> XClient::ShownWindows() const {
 std::vector<ShownWindow> XClient::WindowsOfSize(int width, int height) const {
   std::vector<ShownWindow> found;
   if (display_ != nullptr) {
-    CollectWindowsOfSize(display_, DefaultRootWindow(display_), width, height, found);
+    CollectViewable(
+        display_, DefaultRootWindow(display_),
+        [&](Window window, const XWindowAttributes& attributes) {
+          return attributes.c_class == InputOutput && attributes.width == width &&
+                 attributes.height == height && HasClass(display_, window);
+        },
+        found);
   }
   return found;
 }
@@ -117,6 +144,17 @@ bool XClient::WindowManagerRunning() const {
       items == 1;
   if (data != nullptr) XFree(data);
   return named;
+}
+
+std::vector<ShownWindow> XClient::WindowsTitled(const std::string& title) const {
+  std::vector<ShownWindow> found;
+  if (display_ != nullptr) {
+    CollectViewable(
+        display_, DefaultRootWindow(display_),
+        [&](Window window, const XWindowAttributes&) { return TitleOf(display_, window) == title; },
+        found);
+  }
+  return found;
 }
 
 unsigned long XClient::TransientFor(unsigned long window) const {

@@ -32,6 +32,9 @@ class XClient {
   ShownWindow FrameOf(unsigned long window) const;
   // Whether a window manager runs on the screen (it names its check window on the root).
   bool WindowManagerRunning() const;
+  // The mapped windows anywhere on the screen, framed by a window manager or not, whose title
+  // (_NET_WM_NAME, else WM_NAME) is `title`, placed on the screen.
+  std::vector<ShownWindow> WindowsTitled(const std::string& title) const;
   // The window a dialog is shown for (WM_TRANSIENT_FOR), 0 for none.
   unsigned long TransientFor(unsigned long window) const;
   // The names of the server's core fonts that match an X font name pattern.
