@@ -160,7 +160,8 @@ void Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) QueueEvent(event);
   }
-  if (TakeQuitSignal()) PostDestroyToAllWindows();
+  // Without a window the request stays for RunHandedOffJob, which ends the process.
+  if (!AllWindows().empty() && TakeQuitSignal()) PostDestroyToAllWindows();
   // A task may remove itself.
   std::vector<Keyed<void()>> tasks = gPumpTasks;
   for (auto& task : tasks) task.run();
