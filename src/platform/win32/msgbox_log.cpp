@@ -101,14 +101,14 @@ void ReleaseSlot(int slot) {
   if (slot >= 0) delete gOpenBoxes[slot].exchange(nullptr);
 }
 
-struct WriteAtExit {
-  WriteAtExit() { std::atexit(LogUnansweredBoxes); }
-} gWriteAtExit;
-
 }  // namespace
 
 LoggedBox::LoggedBox(const std::string& caption, const std::string& text, UINT type)
     : caption_(caption), text_(text), type_(type) {
+  // Registered with the first box, so that at exit it runs before the exit sequence, which
+  // was registered earlier: the lines are out whatever that sequence does.
+  static const bool writtenAtExit = std::atexit(LogUnansweredBoxes) == 0;
+  (void)writtenAtExit;
   auto* pending = new PendingLine{LineOf(caption, text, type, std::nullopt), LogPath()};
   slot_ = TakeSlot(pending);
   if (slot_ < 0) delete pending;
