@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/database_on_small_disk.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/msgbox_draw.h"
 #include "support/game_folder.h"
@@ -35,26 +36,32 @@ const char* const kFirstText =
     "The first box of two, wide and tall:\nits text runs over\nfour\nlines.";
 const char* const kSecondText = "The second box.";
 
-// Both boxes in a row, from Game.initialize (the window then shows the black frame it opened
-// with) or from the fifth Game.update (after four frames of tiles).
-std::string Script(bool fromInitialize) {
-  const std::string showBoxes = std::string("  Game.okbox(\"") + kFirstText + "\", \"one\")\n" +
-                                "  Game.okbox(\"" + kSecondText + "\", \"two\")\n  exit 3\n";
+// A game whose frames are all tiles: `atInitialize` ends Game.initialize (the window then shows
+// the black frame it opened with), `atFifthFrame` the fifth Game.update (after four frames of
+// tiles).
+std::string TiledGame(const std::string& atInitialize, const std::string& atFifthFrame) {
   return "def Game.initialize\n"
          "  $tile = Texture.new(8, 8)\n"
          "  $tile.fill(0xFF204060)\n" +
-         (fromInitialize ? showBoxes : "") +
+         atInitialize +
          "end\n"
          "def Game.update\n"
          "  Draw.fill\n"
          "  Draw.put($tile)\n"
          "  $frames = ($frames || 0) + 1\n"
          "  return unless $frames == 5\n" +
-         (fromInitialize ? "" : showBoxes) +
+         atFifthFrame +
          "end\n"
          "def Game.finalize; end\n"
          "Game.window(" +
          std::to_string(kGameWidth) + ", " + std::to_string(kGameHeight) + ")\n";
+}
+
+// Both boxes in a row, from Game.initialize or from the fifth Game.update.
+std::string Script(bool fromInitialize) {
+  const std::string showBoxes = std::string("  Game.okbox(\"") + kFirstText + "\", \"one\")\n" +
+                                "  Game.okbox(\"" + kSecondText + "\", \"two\")\n  exit 3\n";
+  return fromInitialize ? TiledGame(showBoxes, "") : TiledGame("", showBoxes);
 }
 
 // The client size of a box with that text, as the program lays it out for the test's screen.
@@ -208,6 +215,56 @@ TEST(BoxOverGameWindow, UnderOpenbox) {
   if (!OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";
   ASSERT_NE(MessageBoxFace(), nullptr) << "no IPA Gothic font";
   for (const Case& c : kCases) RunCase(c, true, std::string(c.name) + "_openbox");
+}
+
+// The box the shutdown raises when the database cannot be saved, after the game's device is gone:
+// the game window goes on showing its last frame where the box was first placed, before the
+// window manager told its frame.
+TEST(BoxOverGameWindow, OnTheWayOutUnderOpenbox) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";
+  ASSERT_NE(MessageBoxFace(), nullptr) << "no IPA Gothic font";
+  GameFolder game;
+  GameOnSmallDisk small(game, TiledGame("", "  exit 3\n"));
+  if (!small.disk.Unavailable().empty()) GTEST_SKIP() << small.disk.Unavailable();
+  ASSERT_TRUE(small.disk.UseUpSpace(16 << 10));
+  std::filesystem::create_directories(game.PathOf("fb"));
+  std::filesystem::create_directories(game.PathOf("wm"));
+  XvfbServer server(game.PathOf("fb"), kScreenWidth, kScreenHeight);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  WindowManager manager(server.Display(), game.PathOf("wm"));
+  ASSERT_TRUE(manager.Running()) << "openbox did not start";
+  XClient client(server.Display());
+  ASSERT_TRUE(client.Connected());
+  client.MovePointer(0, 0);
+
+  RunOptions options;
+  options.subfolder = "small";
+  options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"};
+  const pid_t pid = game.Start(options);
+  const std::string text = UnsavedText(game.PathOf("small/Halvrin.database"));
+  const BoxLayout layout = LayoutOf(text);
+  std::optional<ShownWindow> box = WaitForWindow(client, layout.width, layout.height);
+  EXPECT_TRUE(box.has_value()) << "the box was not shown";
+  if (box) {
+    const ShownWindow frame = WaitUntilCentred(client, *box);
+    std::vector<uint32_t> screen;
+    const bool kept = WaitUntil(
+        [&] {
+          screen = server.Screen();
+          std::optional<ShownWindow> gameWindow = WindowOfSize(client, kGameWidth, kGameHeight);
+          return gameWindow && ShowsAroundBox(screen, *gameWindow, frame, kTileColour);
+        },
+        10);
+    SaveBeside(screen, "on_the_way_out_openbox");
+    EXPECT_TRUE(kept) << "the game window does not show its last frame around the box";
+    client.Focus(box->id);
+    client.PressKey("Return");
+  }
+  GameRun run = game.Finish(pid, 30);
+  EXPECT_EQ(run.status, 3) << run.errors;
+  ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
+  EXPECT_EQ(run.boxes[0]["text"], text);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <memory>
+
 #include "platform/win32/child_picture.h"
 #include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_window.h"
@@ -27,6 +29,16 @@ SDL_FRect Scaled(const RECT& rect, float scaleX, float scaleY) {
                    static_cast<float>(rect.bottom - rect.top) * scaleY};
 }
 
+// Draws `picture` over the whole window through the window's own surface, which needs no
+// renderer.
+void ShowOnWindowSurface(HWND window, SDL_Surface* picture) {
+  SDL_Window* sdlWindow = SdlWindowFromHwnd(window);
+  SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+  if (target == nullptr) return;
+  SDL_BlitScaled(picture, nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(sdlWindow);
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, bool vsync) {
@@ -46,7 +58,10 @@ Presenter::Presenter(SDL_Renderer* renderer, bool owned, HWND window)
 }
 
 Presenter::~Presenter() {
-  if (window_) RemoveWindowPainter(window_, this);
+  if (window_) {
+    RemoveWindowPainter(window_, this);
+    LeaveLastPictureOnWindow();
+  }
   for (CopyUpload& copy : copies_) {
     if (copy.upload.texture) SDL_DestroyTexture(copy.upload.texture);
   }
@@ -98,6 +113,31 @@ void Presenter::Render() {
   if (!backBuffer_.texture) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  Compose(outputWidth, outputHeight);
+  SDL_RenderPresent(renderer_);
+}
+
+// The window outlives the device at the end of the program, where a box may still be shown over
+// it: it goes on showing the last picture, from a copy read back before the renderer goes.
+void Presenter::LeaveLastPictureOnWindow() {
+  if (!backBuffer_.texture) return;
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  std::shared_ptr<SDL_Surface> picture(
+      SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGB888),
+      SDL_FreeSurface);
+  if (!picture) return;
+  Compose(outputWidth, outputHeight);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, picture->pixels,
+                           picture->pitch) != 0) {
+    return;
+  }
+  const HWND window = window_;
+  SetWindowPainter(window_, picture.get(),
+                   [window, picture] { ShowOnWindowSurface(window, picture.get()); });
+}
+
+void Presenter::Compose(int outputWidth, int outputHeight) {
   const float scaleX = static_cast<float>(outputWidth) / static_cast<float>(backBuffer_.width);
   const float scaleY = static_cast<float>(outputHeight) / static_cast<float>(backBuffer_.height);
   SDL_RenderCopy(renderer_, backBuffer_.texture, nullptr, nullptr);
@@ -109,7 +149,6 @@ void Presenter::Render() {
     SDL_RenderCopyF(renderer_, copy.upload.texture, nullptr, &dest);
   }
   DrawChildPictures(outputWidth, outputHeight);
-  SDL_RenderPresent(renderer_);
 }
 
 void Presenter::DrawChildPictures(int outputWidth, int outputHeight) {

@@ -52,6 +52,9 @@ class Presenter {
   bool Prepare(Upload& upload, int width, int height);
   // Draws what was uploaded last, the children's pictures over it, and presents.
   void Render();
+  // The same drawing, not presented.
+  void Compose(int outputWidth, int outputHeight);
+  void LeaveLastPictureOnWindow();
   void DrawChildPictures(int outputWidth, int outputHeight);
 
   SDL_Renderer* renderer_;

@@ -11,7 +11,7 @@ struct Painter {
   std::function<void()> paint;
 };
 
-// Never destroyed: presenters are released by the shutdown that runs from atexit, after the
+// Never destroyed: presenters are released by the shutdown, which may run from atexit, after the
 // static objects of this file could be gone.
 std::map<HWND, std::vector<const ChildPicture*>>& gChildPictures =
     *new std::map<HWND, std::vector<const ChildPicture*>>;

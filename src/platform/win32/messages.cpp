@@ -30,7 +30,7 @@ struct Keyed {
   const void* key;
   std::function<Work> run;
 };
-// Never destroyed, like the windows: the shutdown runs from atexit.
+// Never destroyed, like the windows: the shutdown may run from atexit.
 auto& gPumpTasks = *new std::vector<Keyed<void()>>;
 auto& gEventSinks = *new std::vector<Keyed<void(const SDL_Event&)>>;
 
