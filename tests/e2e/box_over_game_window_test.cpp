@@ -134,6 +134,22 @@ ShownWindow WaitUntilCentred(const XClient& client, const ShownWindow& box) {
   return frame;
 }
 
+// Waits (bounded) until the game window shows `colour` everywhere around the box's frame, and
+// saves the screen beside the test executable as `name` either way.
+bool WaitUntilShownAroundBox(const XvfbServer& server, const XClient& client,
+                             const ShownWindow& frame, uint32_t colour, const std::string& name) {
+  std::vector<uint32_t> screen;
+  const bool shown = WaitUntil(
+      [&] {
+        screen = server.Screen();
+        std::optional<ShownWindow> gameWindow = WindowOfSize(client, kGameWidth, kGameHeight);
+        return gameWindow && ShowsAroundBox(screen, *gameWindow, frame, colour);
+      },
+      10);
+  SaveBeside(screen, name);
+  return shown;
+}
+
 struct Case {
   const char* name;
   bool fromInitialize;
@@ -183,16 +199,7 @@ void RunCase(const Case& c, bool windowManager, const std::string& name) {
   EXPECT_TRUE(secondBox.has_value()) << "the second box was not shown";
   if (secondBox) {
     const ShownWindow frame = WaitUntilCentred(client, *secondBox);
-    std::vector<uint32_t> screen;
-    const bool repainted = WaitUntil(
-        [&] {
-          screen = server.Screen();
-          std::optional<ShownWindow> gameWindow = WindowOfSize(client, kGameWidth, kGameHeight);
-          return gameWindow && ShowsAroundBox(screen, *gameWindow, frame, c.gamePicture);
-        },
-        10);
-    SaveBeside(screen, name);
-    EXPECT_TRUE(repainted)
+    EXPECT_TRUE(WaitUntilShownAroundBox(server, client, frame, c.gamePicture, name))
         << "the game window does not show its last frame where the first box was";
     client.Focus(secondBox->id);
     client.PressKey("Return");
@@ -248,16 +255,9 @@ TEST(BoxOverGameWindow, OnTheWayOutUnderOpenbox) {
   EXPECT_TRUE(box.has_value()) << "the box was not shown";
   if (box) {
     const ShownWindow frame = WaitUntilCentred(client, *box);
-    std::vector<uint32_t> screen;
-    const bool kept = WaitUntil(
-        [&] {
-          screen = server.Screen();
-          std::optional<ShownWindow> gameWindow = WindowOfSize(client, kGameWidth, kGameHeight);
-          return gameWindow && ShowsAroundBox(screen, *gameWindow, frame, kTileColour);
-        },
-        10);
-    SaveBeside(screen, "on_the_way_out_openbox");
-    EXPECT_TRUE(kept) << "the game window does not show its last frame around the box";
+    EXPECT_TRUE(
+        WaitUntilShownAroundBox(server, client, frame, kTileColour, "on_the_way_out_openbox"))
+        << "the game window does not show its last frame around the box";
     client.Focus(box->id);
     client.PressKey("Return");
   }
