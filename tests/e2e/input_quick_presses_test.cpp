@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "support/game_folder.h"
+#include "support/wait_until.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 
@@ -43,12 +42,7 @@ Game.window(160, 120)
 
 // Whether the file "seen" holds that text within ten seconds.
 bool Seen(const GameFolder& game, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    if (game.Exists("seen") && game.Read("seen") == text) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return WaitUntil([&] { return game.Exists("seen") && game.Read("seen") == text; }, 10);
 }
 
 std::optional<ShownWindow> GameWindow(const XClient& client) {
