@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/win32/keyboard.h"
 #include "platform/win32/types.h"
 #include "platform/xinput.h"
 
@@ -15,8 +16,6 @@ struct PictureGeometry {
   int32_t displayWidth, displayHeight;    // the desktop's size
   int32_t viewportWidth, viewportHeight;  // the letterboxed picture in full screen
 };
-
-constexpr int kVirtualKeyCount = 256;
 
 // GetAsyncKeyState's two bits.
 struct KeyReading {

@@ -19,20 +19,12 @@
 #include <vector>
 
 #include "support/game_folder.h"
+#include "support/wait_until.h"
 #include "support/window_manager.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 
 namespace {
-
-// Tries until `done` holds, for 30 seconds at most.
-template <typename Done>
-bool WaitUntil(Done&& done) {
-  for (int i = 0; i < 3000 && !done(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
 
 bool WaitForFile(const GameFolder& game, const std::string& name) {
   return WaitUntil([&] { return game.Exists(name); });

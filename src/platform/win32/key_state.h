@@ -6,6 +6,8 @@
 
 #include <bitset>
 
+#include "platform/win32/keyboard.h"
+
 struct KeyboardSnapshot {
   const Uint8* keys;  // indexed by scan code, as SDL_GetKeyboardState gives it
   int keyCount;
@@ -16,8 +18,6 @@ struct KeyboardSnapshot {
 };
 
 bool VirtualKeyDown(int virtualKey, const KeyboardSnapshot& snapshot);
-
-constexpr int kVirtualKeyCount = 256;
 
 // The virtual keys that a key or mouse button going down presses: those a snapshot with it
 // alone down, and the modifiers of that moment, shows down. Other events press none, nor do the

@@ -25,6 +25,9 @@ constexpr int VK_F12 = 0x7B;
 constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 
+// Virtual keys are numbered 0 to 255.
+constexpr int kVirtualKeyCount = 256;
+
 // The high bit (the result is negative) while the key is down; the low bit when it went down
 // since the previous call for it, even if it was let go since. Letters 'A'..'Z' and digits
 // '0'..'9' follow the keyboard layout; the keypad reads as Windows reports it: VK_NUMPAD* with

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -71,22 +70,24 @@ std::string LogPath() {
   return path ? path : "";
 }
 
-// Async-signal-safe. A log nobody reads yet (a FIFO) is skipped rather than waited for: the
-// process is ending.
-void WriteOnce(PendingLine& pending) {
-  if (pending.written.exchange(true)) return;
-  const int fd = pending.logPath.empty()
-                     ? STDERR_FILENO
-                     : open(pending.logPath.c_str(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return;
+// Appends the line to the log, or to standard error when there is none or it cannot be opened.
+// Async-signal-safe. `waitForReader` false: a log nobody reads yet (a FIFO) is not waited for.
+void AppendLine(const std::string& line, const std::string& logPath, bool waitForReader) {
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK);
+  const int opened = logPath.empty() ? -1 : open(logPath.c_str(), flags, 0666);
+  const int fd = opened >= 0 ? opened : STDERR_FILENO;
   size_t done = 0;
-  while (done < pending.line.size()) {
-    ssize_t wrote = write(fd, pending.line.data() + done, pending.line.size() - done);
+  while (done < line.size()) {
+    ssize_t wrote = write(fd, line.data() + done, line.size() - done);
     if (wrote <= 0) break;
     done += static_cast<size_t>(wrote);
   }
-  if (fd != STDERR_FILENO) close(fd);
+  if (opened >= 0) close(opened);
+}
+
+// The process is ending: its line is not held up by a log nobody reads.
+void WriteOnce(PendingLine& pending) {
+  if (!pending.written.exchange(true)) AppendLine(pending.line, pending.logPath, false);
 }
 
 int TakeSlot(PendingLine* pending) {
@@ -117,11 +118,7 @@ LoggedBox::LoggedBox(const std::string& caption, const std::string& text, UINT t
 LoggedBox::~LoggedBox() { ReleaseSlot(slot_); }
 
 void LoggedBox::Answered(int answer) {
-  std::string out = LineOf(caption_, text_, type_, answer);
-  const std::string path = LogPath();
-  FILE* log = path.empty() ? nullptr : std::fopen(path.c_str(), "ae");
-  std::fputs(out.c_str(), log ? log : stderr);
-  if (log) std::fclose(log);
+  AppendLine(LineOf(caption_, text_, type_, answer), LogPath(), true);
   // Only once the line is out: a process ending meanwhile still writes the open one.
   ReleaseSlot(slot_);
   slot_ = -1;
