@@ -165,7 +165,7 @@ std::vector<FatalCase> FatalCases() {
 // A file of 105 bytes justifies no memory beyond the program's own: decoding it ends with the
 // box for a damaged file, having reserved no more address space than a 10-byte damaged PNG.
 TEST(TextureLoad, AChunkAnnouncingGigabytesReservesNothingForIt) {
-  constexpr long kNoiseKb = 256 * 1024;  // threads and arenas vary a little from run to run
+  constexpr long kNoiseKb = 256 * 1024;  // the timing of threads varies a little from run to run
   std::string png = PngWithHugeSplt();
   ASSERT_EQ(png.size(), 105u);
   long peakKb[2] = {};

@@ -23,11 +23,15 @@ bool Exited(pid_t pid) {
          info.si_pid == pid;
 }
 
-// Whether the main thread waits in an open, as it does at a FIFO that has no reader.
-bool WaitsInOpen(pid_t pid) {
+// Whether the main thread waits for a reader of a FIFO it opens. The system call alone would
+// also match the opens of its libraries and files at start, which a loaded machine may catch.
+bool WaitsAtFifo(pid_t pid) {
   std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
-  return syscall >> number && number == SYS_openat;
+  if (!(syscall >> number) || number != SYS_openat) return false;
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string function;
+  return wchan >> function && (function == "wait_for_partner" || function == "fifo_open");
 }
 
 // Reads the FIFO until a writer has come and gone with at least one line, or the process has
@@ -69,11 +73,14 @@ PeakRun RunToFirstBox(const GameFolder& game, RunOptions options) {
   std::string fifo = game.PathOf(".env/msgbox.fifo");
   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << errno;
   options.env.push_back("HALVRIN_MSGBOX_LOG=" + fifo);
+  // One malloc arena: each thread's own would reserve 64 MB or more of address space, as many
+  // as the threads that happened to allocate at once, and blur the peak by hundreds of MB.
+  options.env.push_back("MALLOC_ARENA_MAX=1");
   auto deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
   pid_t pid = game.Start(options);
   PeakRun result;
   while (!Exited(pid) && Clock::now() < deadline) {
-    if (WaitsInOpen(pid)) {
+    if (WaitsAtFifo(pid)) {
       result.peakKb = VmPeakKb(pid);
       break;
     }
