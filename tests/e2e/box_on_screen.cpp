@@ -29,14 +29,3 @@ std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWin
   }
   return pixels;
 }
-
-std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
-  std::optional<ShownWindow> found;
-  WaitUntil([&] {
-    for (const ShownWindow& window : client.ShownWindows()) {
-      if (window.width == width && window.height == height) found = window;
-    }
-    return found.has_value();
-  });
-  return found;
-}

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/msgbox_layout.h"
 #include "platform/win32/types.h"
-#include "support/wait_until.h"
 #include "support/x_client.h"
 
 // The server's screen, and the game window the scripts open.
@@ -30,6 +28,3 @@ BoxPicture PictureOf(const std::string& text, UINT type);
 
 // What the screen (0xRRGGBB, rows top-down) shows of the window; 0xFF000000 off the screen.
 std::vector<uint32_t> Region(const std::vector<uint32_t>& screen, const ShownWindow& window);
-
-// A shown window of that size, once there is one (bounded wait).
-std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,12 +78,6 @@ std::optional<ShownWindow> WindowOfSize(const XClient& client, int width, int he
   return windows.front();
 }
 
-std::optional<ShownWindow> WaitForWindow(const XClient& client, int width, int height) {
-  std::optional<ShownWindow> found;
-  WaitUntil([&] { return (found = WindowOfSize(client, width, height)).has_value(); });
-  return found;
-}
-
 // Twice the centre, to keep half pixels.
 int DoubleCentre(int start, int length) { return 2 * start + length; }
 
@@ -150,6 +145,27 @@ bool WaitUntilShownAroundBox(const XvfbServer& server, const XClient& client,
   return shown;
 }
 
+// Waits for the box laid out as `layout`, waits until its frame is centred over the game window,
+// runs `whileOpen` with that frame, and answers the box with Enter.
+void AnswerCentredBox(XClient& client, const BoxLayout& layout, const std::string& which,
+                      const std::function<void(const ShownWindow& frame)>& whileOpen) {
+  std::optional<ShownWindow> box = WaitForWindowOfSize(client, layout.width, layout.height);
+  EXPECT_TRUE(box.has_value()) << "the " << which << " was not shown";
+  if (!box) return;
+  whileOpen(WaitUntilCentred(client, *box));
+  client.Focus(box->id);
+  client.PressKey("Return");
+}
+
+// Waits for the game to end with status 3, having shown boxes with these texts.
+void ExpectEndedAfterBoxes(const GameFolder& game, pid_t pid,
+                           const std::vector<std::string>& texts) {
+  GameRun run = game.Finish(pid, 30);
+  EXPECT_EQ(run.status, 3) << run.errors;
+  ASSERT_EQ(run.boxes.size(), texts.size()) << run.errors;
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(run.boxes[i]["text"], texts[i]);
+}
+
 struct Case {
   const char* name;
   bool fromInitialize;
@@ -188,27 +204,12 @@ void RunCase(const Case& c, bool windowManager, const std::string& name) {
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
   const pid_t pid = game.Start(options);
 
-  std::optional<ShownWindow> firstBox = WaitForWindow(client, first.width, first.height);
-  EXPECT_TRUE(firstBox.has_value()) << "the first box was not shown";
-  if (firstBox) {
-    WaitUntilCentred(client, *firstBox);
-    client.Focus(firstBox->id);
-    client.PressKey("Return");
-  }
-  std::optional<ShownWindow> secondBox = WaitForWindow(client, second.width, second.height);
-  EXPECT_TRUE(secondBox.has_value()) << "the second box was not shown";
-  if (secondBox) {
-    const ShownWindow frame = WaitUntilCentred(client, *secondBox);
+  AnswerCentredBox(client, first, "first box", [](const ShownWindow&) {});
+  AnswerCentredBox(client, second, "second box", [&](const ShownWindow& frame) {
     EXPECT_TRUE(WaitUntilShownAroundBox(server, client, frame, c.gamePicture, name))
         << "the game window does not show its last frame where the first box was";
-    client.Focus(secondBox->id);
-    client.PressKey("Return");
-  }
-  GameRun run = game.Finish(pid, 30);
-  EXPECT_EQ(run.status, 3) << run.errors;
-  ASSERT_EQ(run.boxes.size(), 2u) << run.errors;
-  EXPECT_EQ(run.boxes[0]["text"], kFirstText);
-  EXPECT_EQ(run.boxes[1]["text"], kSecondText);
+  });
+  ExpectEndedAfterBoxes(game, pid, {kFirstText, kSecondText});
 }
 
 TEST(BoxOverGameWindow, WithoutWindowManager) {
@@ -250,21 +251,12 @@ TEST(BoxOverGameWindow, OnTheWayOutUnderOpenbox) {
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"};
   const pid_t pid = game.Start(options);
   const std::string text = UnsavedText(game.PathOf("small/Halvrin.database"));
-  const BoxLayout layout = LayoutOf(text);
-  std::optional<ShownWindow> box = WaitForWindow(client, layout.width, layout.height);
-  EXPECT_TRUE(box.has_value()) << "the box was not shown";
-  if (box) {
-    const ShownWindow frame = WaitUntilCentred(client, *box);
+  AnswerCentredBox(client, LayoutOf(text), "box", [&](const ShownWindow& frame) {
     EXPECT_TRUE(
         WaitUntilShownAroundBox(server, client, frame, kTileColour, "on_the_way_out_openbox"))
         << "the game window does not show its last frame around the box";
-    client.Focus(box->id);
-    client.PressKey("Return");
-  }
-  GameRun run = game.Finish(pid, 30);
-  EXPECT_EQ(run.status, 3) << run.errors;
-  ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
-  EXPECT_EQ(run.boxes[0]["text"], text);
+  });
+  ExpectEndedAfterBoxes(game, pid, {text});
 }
 
 }  // namespace

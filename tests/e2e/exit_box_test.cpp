@@ -15,6 +15,7 @@
 #include "e2e/database_on_small_disk.h"
 #include "platform/win32/msgbox.h"
 #include "support/game_folder.h"
+#include "support/wait_until.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 
@@ -25,7 +26,7 @@ void AnswerWithEnter(const XvfbServer& server, XClient& client, const std::strin
   SCOPED_TRACE(text);
   const BoxPicture expected = PictureOf(text, MB_ICONERROR);
   std::optional<ShownWindow> box =
-      WaitForWindow(client, expected.layout.width, expected.layout.height);
+      WaitForWindowOfSize(client, expected.layout.width, expected.layout.height);
   ASSERT_TRUE(box.has_value()) << "the box was not shown";
   EXPECT_TRUE(WaitUntil([&] { return Region(server.Screen(), *box) == expected.pixels; }))
       << "the box does not show its text as the program draws it";
@@ -69,7 +70,7 @@ TEST(ExitBox, AnUnsavedDatabaseIsShownAndAnsweredOnTheWayOut) {
     options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display(), "LIBGL_ALWAYS_SOFTWARE=1"};
     const pid_t pid = game.Start(options);
     if (c.terminateOnceShown) {
-      ASSERT_TRUE(WaitForWindow(client, kGameWidth, kGameHeight).has_value())
+      ASSERT_TRUE(WaitForWindowOfSize(client, kGameWidth, kGameHeight).has_value())
           << "the game window was not shown";
       kill(pid, SIGTERM);
     }

@@ -45,13 +45,6 @@ bool Seen(const GameFolder& game, const std::string& text) {
   return WaitUntil([&] { return game.Exists("seen") && game.Read("seen") == text; }, 10);
 }
 
-std::optional<ShownWindow> GameWindow(const XClient& client) {
-  for (const ShownWindow& window : client.ShownWindows()) {
-    if (window.width == 160 && window.height == 120) return window;
-  }
-  return std::nullopt;
-}
-
 TEST(InputQuickPresses, EveryPressAndClickLetGoWithinAFrameIsSeen) {
   if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
   GameFolder game;
@@ -69,7 +62,7 @@ TEST(InputQuickPresses, EveryPressAndClickLetGoWithinAFrameIsSeen) {
   // The frames run, so the window is the one that stays; a key held over many frames tells
   // that it has the keyboard.
   ASSERT_TRUE(Seen(game, "0 0 0 0"));
-  std::optional<ShownWindow> window = GameWindow(client);
+  std::optional<ShownWindow> window = WaitForWindowOfSize(client, 160, 120);
   ASSERT_TRUE(window.has_value());
   const int x = window->x + window->width / 2;
   const int y = window->y + window->height / 2;

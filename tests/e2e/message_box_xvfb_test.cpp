@@ -139,14 +139,14 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
     if (c.closeGameWindow) {
       ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(game.PathOf("running")); }))
           << "the game did not start running";
-      std::optional<ShownWindow> gameWindow = WaitForWindow(client, kGameWidth, kGameHeight);
+      std::optional<ShownWindow> gameWindow = WaitForWindowOfSize(client, kGameWidth, kGameHeight);
       ASSERT_TRUE(gameWindow.has_value()) << "the game window was not shown";
       client.Close(gameWindow->id);
     }
 
     const BoxPicture expected = PictureOf(c.text, c.type);
     std::optional<ShownWindow> box =
-        WaitForWindow(client, expected.layout.width, expected.layout.height);
+        WaitForWindowOfSize(client, expected.layout.width, expected.layout.height);
     std::vector<uint32_t> screen;
     const bool drawn = box && WaitUntil([&] {
                          screen = server.Screen();

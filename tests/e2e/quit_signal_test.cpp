@@ -30,16 +30,6 @@ bool WaitForFile(const GameFolder& game, const std::string& name) {
   return WaitUntil([&] { return game.Exists(name); });
 }
 
-std::optional<ShownWindow> WaitForWindow(const XClient& client, const std::string& title) {
-  std::optional<ShownWindow> found;
-  WaitUntil([&] {
-    std::vector<ShownWindow> windows = client.WindowsTitled(title);
-    if (!windows.empty()) found = windows.front();
-    return found.has_value();
-  });
-  return found;
-}
-
 std::string NoticesPage() {
   return ".env/tmp/halvrin-" + std::to_string(getuid()) + "/halvrin_license.html";
 }
@@ -137,7 +127,7 @@ class QuitSignalWithBox : public testing::TestWithParam<bool> {
   // Presses the game window's close button, as the player would.
   void CloseGameWindow(const GameFolder& game) const {
     ASSERT_TRUE(WaitForFile(game, "running")) << "the game did not start running";
-    std::optional<ShownWindow> window = WaitForWindow(*client_, kGameTitle);
+    std::optional<ShownWindow> window = WaitForWindowTitled(*client_, kGameTitle);
     ASSERT_TRUE(window.has_value()) << "the game window was not shown";
     client_->Close(window->id);
   }
@@ -184,7 +174,7 @@ TEST_P(QuitSignalWithBox, ClosesTheBoxAndEndsTheGameThroughTheShutdown) {
       game.Write("data/root.rb", c.script);
       pid_t pid = Start(game);
       if (c.closeGameWindow) CloseGameWindow(game);
-      const bool shown = WaitForWindow(*client_, c.caption).has_value();
+      const bool shown = WaitForWindowTitled(*client_, c.caption).has_value();
       EXPECT_TRUE(shown) << "the box was not shown";
       kill(pid, signal);
       GameRun run = game.Finish(pid, 30);
@@ -210,9 +200,9 @@ TEST_P(QuitSignalWithBox, ASecondSignalEndsTheGameAtOnce) {
     game.Write("data/root.rb", GameWithWindow("Game.yesnobox('Again?', 'Question')",
                                               "Game.okbox('Saving.', 'Goodbye')"));
     pid_t pid = Start(game);
-    ASSERT_TRUE(WaitForWindow(*client_, "Question").has_value());
+    ASSERT_TRUE(WaitForWindowTitled(*client_, "Question").has_value());
     kill(pid, signal);
-    const bool finalizing = WaitForWindow(*client_, "Goodbye").has_value();
+    const bool finalizing = WaitForWindowTitled(*client_, "Goodbye").has_value();
     EXPECT_TRUE(finalizing) << "Game.finalize did not run";
     kill(pid, signal);
     GameRun run = game.Finish(pid, 30);

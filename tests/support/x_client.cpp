@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "support/wait_until.h"
+
 namespace {
 
 // A window may go away between being found and being acted on (the program under test ends,
@@ -65,6 +67,17 @@ std::string TitleOf(Display* display, Window window) {
   }
   if (data != nullptr) XFree(data);
   return title;
+}
+
+template <typename Find>
+std::optional<ShownWindow> WaitForFirstWindow(Find find) {
+  std::optional<ShownWindow> found;
+  WaitUntil([&] {
+    const std::vector<ShownWindow> windows = find();
+    if (!windows.empty()) found = windows.front();
+    return found.has_value();
+  });
+  return found;
 }
 
 }  // namespace
@@ -222,4 +235,12 @@ void XClient::Close(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XSync(display_, False);
+}
+
+std::optional<ShownWindow> WaitForWindowOfSize(const XClient& client, int width, int height) {
+  return WaitForFirstWindow([&] { return client.WindowsOfSize(width, height); });
+}
+
+std::optional<ShownWindow> WaitForWindowTitled(const XClient& client, const std::string& title) {
+  return WaitForFirstWindow([&] { return client.WindowsTitled(title); });
 }

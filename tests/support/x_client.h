@@ -3,6 +3,7 @@
 // presses keys and closes a window as its close button does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,8 @@ class XClient {
 
   _XDisplay* display_;
 };
+
+// The first window that XClient::WindowsOfSize, or WindowsTitled, finds once it finds one; none
+// when it finds none within the bounded wait.
+std::optional<ShownWindow> WaitForWindowOfSize(const XClient& client, int width, int height);
+std::optional<ShownWindow> WaitForWindowTitled(const XClient& client, const std::string& title);
