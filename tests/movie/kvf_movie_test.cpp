@@ -141,10 +141,11 @@ TEST(KvfMovieTest, OpaqueAndAlphaCopiesPlaceTheBytes) {
   bytes.width = 2 * w;
   bytes.height = h;
   bytes.fps = 2.0;
-  // The last frame stays available for a period; a first frame alone would end at once.
-  bytes.frameCount = 2;
-  std::string frame = EncodeJpeg(samples, 2 * w, h, 3, 100, false);
-  bytes.frames = {frame, frame};
+  // One frame: the second of a movie follows the first at once, so a copy taken as the first
+  // one shows could be followed by another frame where the test wants the slot found empty.
+  // The only frame stays available once the playback has ended.
+  bytes.frameCount = 1;
+  bytes.frames = {EncodeJpeg(samples, 2 * w, h, 3, 100, false)};
   Movie file(EncodeKvf(bytes));
   for (bool alpha : {false, true}) {
     KvfMovie movie;
