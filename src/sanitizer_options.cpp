@@ -6,3 +6,10 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:ClaimSingleInstance\n"
          "leak:libdbus-1.so\n";
 }
+
+// The runtime of GCC 12 takes a dynamic TLS block that happens to begin at a certain offset in
+// its page for one laid out by an old glibc, and the leak checker's tracer then reads beyond it
+// and dies at exit, reporting no leak but failing the run. Dynamic TLS comes from the libraries
+// a real display loads (the GL driver); its blocks stay reachable through glibc's own records,
+// so the checker loses nothing without the interception.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

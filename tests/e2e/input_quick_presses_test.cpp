@@ -85,7 +85,7 @@ TEST(InputQuickPresses, EveryPressAndClickLetGoWithinAFrameIsSeen) {
   }
   kill(pid, SIGTERM);
   GameRun run = game.Finish(pid);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(run.boxes.empty());
 }
 
