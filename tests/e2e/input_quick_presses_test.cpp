@@ -40,9 +40,9 @@ end
 Game.window(160, 120)
 )";
 
-// Whether the file "seen" holds that text within ten seconds.
+// Whether the file "seen" holds that text within the bounded wait.
 bool Seen(const GameFolder& game, const std::string& text) {
-  return WaitUntil([&] { return game.Exists("seen") && game.Read("seen") == text; }, 10);
+  return WaitUntil([&] { return game.Exists("seen") && game.Read("seen") == text; });
 }
 
 TEST(InputQuickPresses, EveryPressAndClickLetGoWithinAFrameIsSeen) {
