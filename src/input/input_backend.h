@@ -17,10 +17,12 @@ struct PictureGeometry {
   int32_t viewportWidth, viewportHeight;  // the letterboxed picture in full screen
 };
 
-// GetAsyncKeyState's two bits.
+// GetAsyncKeyState's two bits, and how the presses they show began.
 struct KeyReading {
   bool down;
   bool pressedSinceLastRead;  // even if let go since
+  // Every press that makes the key down, or pressed since, began while Alt was down.
+  bool onlyPressedWithAlt = false;
 };
 
 class InputBackend {

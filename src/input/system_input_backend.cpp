@@ -13,7 +13,10 @@ class SystemBackend : public InputBackend {
  public:
   KeyReading ReadKey(int virtualKey) override {
     const SHORT state = GetAsyncKeyState(virtualKey);
-    return {(state & 0x8000) != 0, (state & 1) != 0};
+    const bool down = (state & 0x8000) != 0;
+    const bool pressedWithoutAlt = TakeKeyPressWithoutAlt(virtualKey);
+    const bool heldWithoutAlt = down && !LatestKeyPressWithAlt(virtualKey);
+    return {down, (state & 1) != 0, !pressedWithoutAlt && !heldWithoutAlt};
   }
   bool MouseButtonsSwapped() override { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
   bool WindowActive() override { return gHwnd && GetActiveWindow() == gHwnd; }

@@ -106,9 +106,14 @@ bool ReadGroups(const UpdateKeys& keys, int32_t pad) {
 void ReadSingleKeys(const UpdateKeys& keys, PadState& pad, bool pressed[kButtonCount]) {
   for (int32_t slot = kFirstSingleKeySlot; slot <= kLastSlot; ++slot) {
     const int32_t code = gKeyMap[slot];
-    if (code == 0 || !keys.Pressed(KeySlotVirtualKeys[slot])) continue;
-    // Alt+Enter belongs to the window (full screen), not to the game.
-    if (slot == kSlotEnter && keys.Pressed(kVkMenu)) continue;
+    const int key = KeySlotVirtualKeys[slot];
+    if (code == 0 || !keys.Pressed(key)) continue;
+    // Alt+Enter belongs to the window (full screen), not to the game: Enter counts neither
+    // while Alt is down nor for the whole of a press that began with Alt, which the switch of
+    // screen mode may hold up until both keys are let go.
+    if (slot == kSlotEnter && (keys.Pressed(kVkMenu) || !keys.PressedWithoutAlt(key))) {
+      continue;
+    }
     if (code >= kFirstButton && code <= kLastButton) {
       pressed[code - kFirstButton] = true;
     } else if (code == kInputL2 || code == kInputR2) {

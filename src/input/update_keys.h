@@ -13,7 +13,10 @@ class UpdateKeys {
 
   // Down, or pressed and let go since the previous update.
   bool Pressed(int virtualKey) const { return pressed_[virtualKey]; }
+  // The same, by a press that began without Alt.
+  bool PressedWithoutAlt(int virtualKey) const { return pressedWithoutAlt_[virtualKey]; }
 
  private:
   std::bitset<kVirtualKeyCount> pressed_;
+  std::bitset<kVirtualKeyCount> pressedWithoutAlt_;
 };

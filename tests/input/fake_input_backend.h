@@ -13,6 +13,7 @@ class FakeInputBackend : public InputBackend {
  public:
   std::set<int> keys;     // virtual keys held
   std::set<int> pressed;  // virtual keys that went down since they were last read
+  std::set<int> altOnly;  // virtual keys whose presses, held or since, all began with Alt down
   bool swapped = false;
   bool active = true;
   bool foreground = true;
@@ -32,11 +33,19 @@ class FakeInputBackend : public InputBackend {
   void Press(int virtualKey) {
     keys.insert(virtualKey);
     pressed.insert(virtualKey);
+    altOnly.erase(virtualKey);
+  }
+  // The same, begun while Alt was down (before any plain press of the key since the last read).
+  void PressWithAlt(int virtualKey) {
+    if (pressed.count(virtualKey) == 0) altOnly.insert(virtualKey);
+    keys.insert(virtualKey);
+    pressed.insert(virtualKey);
   }
   void Release(int virtualKey) { keys.erase(virtualKey); }
 
   KeyReading ReadKey(int virtualKey) override {
-    return {keys.count(virtualKey) != 0, pressed.erase(virtualKey) != 0};
+    return {keys.count(virtualKey) != 0, pressed.erase(virtualKey) != 0,
+            altOnly.count(virtualKey) != 0};
   }
   bool MouseButtonsSwapped() override { return swapped; }
   bool WindowActive() override { return active; }

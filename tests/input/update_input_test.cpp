@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "fake_input_backend.h"
@@ -254,6 +255,55 @@ TEST_F(KeyboardTest, EnterIsNotAButtonWhileAltIsDown) {
   for (int key : {0x0D, 0x12}) io.Release(key);
   UpdateInput();
   EXPECT_EQ(Pad(kInputA), kButtonUp);
+}
+
+// A press of Enter that began with Alt is never the game's, however the keys are let go between
+// and across updates; a plain press after it is.
+TEST_F(KeyboardTest, EnterPressedWithAltIsNeverAButton) {
+  constexpr int kEnter = 0x0D, kAlt = 0x12;
+  struct Step {
+    std::vector<std::pair<int, bool>> events;  // key, and down (true) or up, before the update
+    int32_t state;                             // of the button Enter drives, after it
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"Alt let go first",
+       {{{{kAlt, true}, {kEnter, true}}, kButtonUp},
+        {{{kAlt, false}}, kButtonUp},
+        {{}, kButtonUp},
+        {{{kEnter, false}}, kButtonUp}}},
+      {"Alt held before, both let go between two updates",
+       {{{{kAlt, true}}, kButtonUp},
+        {{{kEnter, true}, {kAlt, false}, {kEnter, false}}, kButtonUp}}},
+      {"Alt let go first between two updates, Enter still held",
+       {{{{kAlt, true}, {kEnter, true}, {kAlt, false}}, kButtonUp}, {{}, kButtonUp}}},
+      {"a plain press once Alt+Enter is let go",
+       {{{{kAlt, true}, {kEnter, true}}, kButtonUp},
+        {{{kAlt, false}, {kEnter, false}}, kButtonUp},
+        {{{kEnter, true}}, kButtonHeld}}},
+  };
+  gKeyMap[kSlotEnter] = kInputA;
+  for (const Case& c : cases) {
+    io.keys.clear();
+    UpdateInput();
+    UpdateInput();
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      for (const auto& [key, down] : c.steps[i].events) {
+        if (!down) {
+          io.Release(key);
+        } else if (key == kEnter && io.keys.count(kAlt)) {
+          io.PressWithAlt(key);
+        } else {
+          io.Press(key);
+        }
+      }
+      UpdateInput();
+      EXPECT_EQ(Pad(kInputA), c.steps[i].state) << c.name << ", update " << i + 1;
+    }
+  }
 }
 
 TEST_F(KeyboardTest, OnlyTheKeyboardPadWhileActive) {

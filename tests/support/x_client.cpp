@@ -209,11 +209,7 @@ void XClient::FakeKey(const std::string& name, bool down) {
 }
 
 // Both events go in one request batch, so the program reads them together.
-void XClient::PressKey(const std::string& name) {
-  FakeKey(name, true);
-  FakeKey(name, false);
-  XSync(display_, False);
-}
+void XClient::PressKey(const std::string& name) { Keys({{name, true}, {name, false}}); }
 
 void XClient::KeyDown(const std::string& name) {
   FakeKey(name, true);
@@ -222,6 +218,11 @@ void XClient::KeyDown(const std::string& name) {
 
 void XClient::KeyUp(const std::string& name) {
   FakeKey(name, false);
+  XSync(display_, False);
+}
+
+void XClient::Keys(const std::vector<std::pair<std::string, bool>>& events) {
+  for (const auto& [name, down] : events) FakeKey(name, down);
   XSync(display_, False);
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -50,6 +51,8 @@ class XClient {
   // The same key only going down, or only coming up.
   void KeyDown(const std::string& name);
   void KeyUp(const std::string& name);
+  // Keys going down (true) or up (false) in that order, all in one request batch.
+  void Keys(const std::vector<std::pair<std::string, bool>>& events);
   // Asks the window's client to close it (WM_DELETE_WINDOW), as a window manager does.
   void Close(unsigned long window);
 

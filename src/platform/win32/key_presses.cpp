@@ -7,20 +7,37 @@
 
 namespace {
 
+using KeyFlags = std::array<std::atomic<bool>, kVirtualKeyCount>;
+
 // Events are pumped on the main thread, but a key may be read from any.
-std::array<std::atomic<bool>, kVirtualKeyCount> gPressed{};
+KeyFlags gPressed{};
+KeyFlags gPressedWithoutAlt{};
+KeyFlags gLatestPressWithAlt{};
+
+bool Take(KeyFlags& flags, int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) return false;
+  return flags[virtualKey].exchange(false);
+}
 
 }  // namespace
 
 void NoteKeyPresses(const SDL_Event& event) {
   const std::bitset<kVirtualKeyCount> pressed = VirtualKeysPressedBy(event, SDL_GetScancodeFromKey);
   if (pressed.none()) return;
+  const bool alt = event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT) != 0;
   for (int vk = 0; vk < kVirtualKeyCount; ++vk) {
-    if (pressed[vk]) gPressed[vk].store(true);
+    if (!pressed[vk]) continue;
+    gPressed[vk].store(true);
+    gLatestPressWithAlt[vk].store(alt);
+    if (!alt) gPressedWithoutAlt[vk].store(true);
   }
 }
 
-bool TakeKeyPress(int virtualKey) {
+bool TakeKeyPress(int virtualKey) { return Take(gPressed, virtualKey); }
+
+bool LatestKeyPressWithAlt(int virtualKey) {
   if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) return false;
-  return gPressed[virtualKey].exchange(false);
+  return gLatestPressWithAlt[virtualKey].load();
 }
+
+bool TakeKeyPressWithoutAlt(int virtualKey) { return Take(gPressedWithoutAlt, virtualKey); }

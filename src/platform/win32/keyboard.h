@@ -33,3 +33,11 @@ constexpr int kVirtualKeyCount = 256;
 // '0'..'9' follow the keyboard layout; the keypad reads as Windows reports it: VK_NUMPAD* with
 // NumLock on, the cursor keys with it off.
 SHORT GetAsyncKeyState(int virtualKey);
+
+// What GetAsyncKeyState cannot tell and a key message's context code does: whether Alt (either
+// key) was down when a press began. Alt+Enter is the window's command, not the game's Enter,
+// even when Alt is let go first or both are let go before the next read.
+// Whether the key's latest press began while Alt was down.
+bool LatestKeyPressWithAlt(int virtualKey);
+// Whether the key went down without Alt since the previous call for it; forgets those presses.
+bool TakeKeyPressWithoutAlt(int virtualKey);
