@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // wraps Game.update once the demo has defined it, to press buttons (a scripted press reads 2,
 // released, for one update, as a real one does), to play, and to write what it sees into
 // "findings". At the title it presses A (fast) and B twice (music off and on) before START;
-// in the round the paddle follows the lowest star until one is caught, then, with one life
-// left, avoids the stars; after the game is over it presses B, then START. With a file "quick"
-// it only notes the best score the demo read at start.
+// in the round the paddle follows the lowest star until one is caught, taking a screenshot of
+// that frame, then, with one life left, avoids the stars; after the game is over it presses B,
+// then START. With a file "quick" it only notes the best score the demo read at start.
 const char kPlayer[] = R"(
 class << Game
   alias_method :open_window, :window
@@ -74,7 +74,12 @@ def Game.window(width, height)
     $pressed = Input::START if $over_seen && $t == $over_seen + 40
     score = $score
     demo_update
-    note("chime=#{$chime.isplaying}") if $score > score && score == 0
+    if $score > score && score == 0
+      note("chime=#{$chime.isplaying}")
+      note("flash_x=#{$flashes.last[0].to_i}")
+      note("flash_y=#{$flashes.last[1].to_i}")
+      screenshot("flash.png")
+    end
     note("after_a=#{$state}") if $t == 10
     note("music_title_off=#{$music_on}") if $t == 20
     note("music_title_on=#{$music_on}") if $t == 30
@@ -192,6 +197,13 @@ TEST(Demo, WaitsAtItsTitlePlaysARoundAndKeepsTheBestScore) {
   EXPECT_GT(BrightPixels(shot, width, 40, 128), 500) << "the title";
   EXPECT_GT(BrightPixels(shot, width, 220, 256), 300) << "the start prompt";
   EXPECT_GT(BrightPixels(shot, width, 436, 480), 500) << "the lines saying what to press";
+
+  // The catch flashes white where the star was caught.
+  std::vector<uint32_t> flash = DecodeRgbaPng(game.Read("flash.png"), &width, &height);
+  ASSERT_EQ(flash.size(), 640u * 480u);
+  const int flash_x = std::stoi(findings["flash_x"]), flash_y = std::stoi(findings["flash_y"]);
+  ASSERT_TRUE(flash_x >= 0 && flash_x < 640 && flash_y >= 0 && flash_y < 480);
+  EXPECT_EQ(flash[static_cast<size_t>(flash_y) * 640 + flash_x], 0xFFFFFFFFu);
 
   std::map<std::string, std::string> pairs = DatabasePairs(game.Read("Halvrin.database"));
   EXPECT_EQ(pairs["best"], findings["best"]);

@@ -1,17 +1,20 @@
 // Runs every Ruby example of docs/scripting.md through the real program, headless, so that the
 // reference for game authors cannot drift away from the program. An example line ending in
-// "# => value" must give that value, one ending in "# raises SomeError" must raise it.
+// "# => value" must give that value, one ending in "# raises SomeError" must raise it, and a
+// picture the example saves must hold the pixels its comments promise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/game_folder.h"
@@ -107,6 +110,45 @@ std::string WithChecks(const std::string& code) {
   return out;
 }
 
+// A comment line "# shot.png (x, y) => 0xAARRGGBB": the colour an example promises at that pixel
+// of a picture it saved.
+struct PixelClaim {
+  std::string line, file;
+  int x = 0, y = 0;
+  unsigned color = 0;
+};
+
+std::vector<PixelClaim> PixelClaims(const std::string& code) {
+  std::istringstream lines(code);
+  std::vector<PixelClaim> claims;
+  std::string text;
+  while (std::getline(lines, text)) {
+    PixelClaim claim;
+    char file[256];
+    if (std::sscanf(text.c_str(), " # %255s (%d, %d) => 0x%8x", file, &claim.x, &claim.y,
+                    &claim.color) == 4 &&
+        std::string_view(file).ends_with(".png")) {
+      claim.line = text;
+      claim.file = file;
+      claims.push_back(claim);
+    }
+  }
+  return claims;
+}
+
+void ExpectPixels(const GameFolder& game, const std::string& code) {
+  for (const PixelClaim& claim : PixelClaims(code)) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = DecodeRgbaPng(game.Read(claim.file), &width, &height);
+    if (claim.x < 0 || claim.y < 0 || claim.x >= width || claim.y >= height) {
+      ADD_FAILURE() << claim.line << ": no such pixel in " << claim.file;
+      continue;
+    }
+    const uint32_t got = pixels[static_cast<size_t>(claim.y) * width + claim.x];
+    EXPECT_EQ(got, claim.color) << claim.line << ": got 0x" << std::hex << std::uppercase << got;
+  }
+}
+
 // One line, so that the example's own line numbers are off by one only.
 const char kPrelude[] =
     "def doc_expect(got, want, line) raise \"#{line}: got #{got.inspect}\" unless got == want "
@@ -153,6 +195,7 @@ TEST_P(ScriptingDoc, ExampleRunsAsDocumented) {
   GameRun run = game.Run();
   SCOPED_TRACE("docs/scripting.md line " + std::to_string(example.line) + "\n" + example.code);
   EXPECT_EQ(run.status, 0);
+  ExpectPixels(game, example.code);
   // Examples may show message boxes of their own; a box captioned エラー is an error report.
   for (const nlohmann::json& box : run.boxes) {
     if (box.value("caption", "") == "エラー") ADD_FAILURE() << box.value("text", "");

@@ -170,9 +170,10 @@ def draw_stars
     Draw.put($star)
   end
   $flashes.each do |flash|
-    Draw.blend(Draw::NEGA) # inverts the picture below: a flash where a star was caught
+    Draw.blend(Draw::ADD) # white light added where a star was caught: a flash, growing and fading
     Draw.to(flash[0].to_i, flash[1].to_i)
     Draw.lt(0.3 + flash[2] * 0.12, 0.3 + flash[2] * 0.12, flash[2] * 0.2)
+    Draw.alpha(255 - flash[2] * 20)
     Draw.put($flash)
     flash[2] += 1
   end
