@@ -255,6 +255,10 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
   if (quitCode) PostQuitMessage(*quitCode);
 }
 
+void DiscardQuitMessages() {
+  std::erase_if(gQueue, [](const MSG& message) { return message.message == WM_QUIT; });
+}
+
 void AddPumpTask(const void* key, std::function<void()> task) {
   AddKeyed(gPumpTasks, key, std::move(task));
 }

@@ -55,6 +55,11 @@ void PostQuitMessage(int exitCode);
 // posted again for the loop outside. A null owner just waits.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 
+// Drops every WM_QUIT waiting in the queue. Whoever ends the process calls it first: a quit
+// that ended a box's modal loop was posted again, and left queued it would close at once any
+// box shown on the way out.
+void DiscardQuitMessages();
+
 // Work done on the main thread whenever it pumps messages (a child window showing its newest
 // picture). `key` tells who, for the removal.
 void AddPumpTask(const void* key, std::function<void()> task);
