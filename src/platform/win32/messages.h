@@ -52,7 +52,8 @@ void PostQuitMessage(int exitCode);
 // The modal loop of a box owned by `owner`: the owner is disabled (user input to it is
 // dropped) and every other message still reaches its window procedure until `finished`
 // returns true. WM_QUIT ends it sooner, as it ends the system's own modal loops, and is
-// posted again for the loop outside. A null owner just waits.
+// posted again for the loop outside. While no window exists, a quit request ends it too, and
+// its action waits for the next pump (see quit_signals.h). A null owner just waits.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
 
 // Drops every WM_QUIT waiting in the queue. Whoever ends the process calls it first: a quit
