@@ -8,6 +8,7 @@
 #include "host/shutdown.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/main_thread.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/msgbox.h"
 #include "window/window_handle.h"
 
@@ -22,6 +23,8 @@ struct PendingFatal {
 };
 void ShowAndExit(void* context) {
   auto* fatal = static_cast<PendingFatal*>(context);
+  // The process ends after the box, which waits for its answer.
+  DiscardQuitMessages();
   if (fatal->wide) {
     MessageBoxW(gHwnd, fatal->wideText, u"エラー", MB_ICONERROR);
   } else {

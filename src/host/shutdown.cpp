@@ -9,6 +9,7 @@
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
+#include "platform/win32/messages.h"
 #include "script/engine.h"
 #include "services/database.h"
 #include "services/license_page.h"
@@ -62,6 +63,8 @@ void RunRemainingShutdownSteps() {
 void ShutdownApp() {
   if (!gStartup.instanceAllowed || gShutdownRunning) return;
   gShutdownRunning = true;
+  // Its steps may show boxes (the database not saved).
+  DiscardQuitMessages();
   RunRemainingShutdownSteps();
 }
 

@@ -10,10 +10,9 @@ bool PumpMessages() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
     if (gQuitRequested) {
-      // The game ends from here, so the quit the window's end posted is taken here too: left
-      // queued, it would close at once any box shown on the way out (Game.finalize's, or the
-      // shutdown's when the database cannot be saved).
-      PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+      // The game ends from here, through Game.finalize: a box it shows waits for its answer
+      // instead of closing on the quit that ended the window.
+      DiscardQuitMessages();
       return false;
     }
   }

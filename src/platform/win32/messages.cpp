@@ -237,8 +237,10 @@ void PostQuitMessage(int exitCode) {
 
 void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
   BOOL wasDisabled = EnableWindow(owner, FALSE);
+  QuitWithoutWindowHold hold;
   std::optional<int> quitCode;
-  while (!quitCode && !finished()) {
+  auto ended = [&] { return quitCode || QuitWithoutWindowWaiting() || finished(); };
+  while (!ended()) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -248,11 +250,15 @@ void RunModalLoop(HWND owner, const std::function<bool()>& finished) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    if (!quitCode && !finished()) WaitForEvents();
+    if (!ended()) WaitForEvents();
   }
   if (!wasDisabled) EnableWindow(owner, TRUE);
   // The loop outside has to see the quit too.
   if (quitCode) PostQuitMessage(*quitCode);
+}
+
+void DiscardQuitMessages() {
+  std::erase_if(gQueue, [](const MSG& message) { return message.message == WM_QUIT; });
 }
 
 void AddPumpTask(const void* key, std::function<void()> task) {

@@ -52,8 +52,14 @@ void PostQuitMessage(int exitCode);
 // The modal loop of a box owned by `owner`: the owner is disabled (user input to it is
 // dropped) and every other message still reaches its window procedure until `finished`
 // returns true. WM_QUIT ends it sooner, as it ends the system's own modal loops, and is
-// posted again for the loop outside. A null owner just waits.
+// posted again for the loop outside. While no window exists, a quit request ends it too, and
+// its action waits for the next pump (see quit_signals.h). A null owner just waits.
 void RunModalLoop(HWND owner, const std::function<bool()>& finished);
+
+// Drops every WM_QUIT waiting in the queue. Whoever ends the process calls it first: a quit
+// that ended a box's modal loop was posted again, and left queued it would close at once any
+// box shown on the way out.
+void DiscardQuitMessages();
 
 // Work done on the main thread whenever it pumps messages (a child window showing its newest
 // picture). `key` tells who, for the removal.

@@ -152,6 +152,8 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   RunModalLoop(owner, [&box] { return box.Answer() != 0; });
   RemoveEventSink(&box);
   SDL_DestroyWindow(window);
+  // A quit request that ended the loop without a window is acted on now that the box is gone.
+  RunHandedOffJob();
   // As when a box closes on Windows, its owner becomes the active window again.
   if (ownerWindow != nullptr) SDL_RaiseWindow(ownerWindow);
   // A quit ends the loop unanswered: the box closes as its close button would.

@@ -18,6 +18,8 @@ std::atomic<bool> gSignalled{false};
 std::atomic<bool> gInterruptIgnored{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 void (*gQuitWithoutWindow)() = nullptr;
+// Main thread only: boxes may open inside a box's modal loop.
+int gQuitWithoutWindowHolds = 0;
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -61,11 +63,19 @@ void SetQuitWithoutWindowAction(void (*action)()) { gQuitWithoutWindow = action;
 
 bool TakeQuitSignal() { return gSignalled.exchange(false); }
 
+bool QuitWithoutWindowWaiting() {
+  return gSignalled.load() && gQuitWithoutWindow != nullptr && AllWindows().empty();
+}
+
 void RunQuitWithoutWindow() {
-  if (!gSignalled.load() || gQuitWithoutWindow == nullptr || !AllWindows().empty()) return;
+  if (gQuitWithoutWindowHolds > 0 || !QuitWithoutWindowWaiting()) return;
   TakeQuitSignal();
   gQuitWithoutWindow();
 }
+
+QuitWithoutWindowHold::QuitWithoutWindowHold() { ++gQuitWithoutWindowHolds; }
+
+QuitWithoutWindowHold::~QuitWithoutWindowHold() { --gQuitWithoutWindowHolds; }
 
 void IgnoreInterruptSignal(bool ignored) { gInterruptIgnored.store(ignored); }
 

@@ -18,8 +18,21 @@ void InstallQuitSignalHandlers();
 void SetQuitWithoutWindowAction(void (*action)());
 // True once for each request.
 bool TakeQuitSignal();
-// On the main thread, with no window: takes a pending request and runs the action.
+// On the main thread, with no window: takes a pending request and runs the action, unless a
+// hold lives.
 void RunQuitWithoutWindow();
+// Whether a request is pending that the action is to take (no window exists).
+bool QuitWithoutWindowWaiting();
+// A box's modal loop holds the action while it runs: the request ends the loop instead, and the
+// action runs at the next pump, once the box has left the screen, so that no box it leads to
+// (the shutdown's) opens over it. On the main thread.
+class QuitWithoutWindowHold {
+ public:
+  QuitWithoutWindowHold();
+  ~QuitWithoutWindowHold();
+  QuitWithoutWindowHold(const QuitWithoutWindowHold&) = delete;
+  QuitWithoutWindowHold& operator=(const QuitWithoutWindowHold&) = delete;
+};
 // Ctrl+C (SIGINT) is ignored while `ignored` is set, as a console asks for.
 void IgnoreInterruptSignal(bool ignored);
 // Runs `start` with the quit signals blocked in the calling thread: every thread it starts, and
