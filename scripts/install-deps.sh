@@ -18,8 +18,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  # The tests ask their private X server which windows are on its screen (SDL needs it too)
-  # and press keys and click there as the player would.
+  # The program's X error handler; the tests ask their private X server which windows are on
+  # its screen (SDL needs it too) and press keys and click there as the player would.
   libx11-dev libxtst-dev
   # A light desktop's window manager, without a compositor, for the tests of what the game
   # window shows under message boxes and where the boxes' frames go.

@@ -44,10 +44,14 @@ void RemoveLicensePage() {
   DeleteFileA(path);
 }
 
-// In order. Subsystems that start something at start-up add the step that ends it here.
+// In order. Subsystems that start something at start-up add the step that ends it here. The
+// database is saved as soon as no script can change it any more, before any step that talks to
+// the display: a display that fails there (a driver's crash, a lost connection whose handler
+// ends the process from inside the step) cannot lose the save.
 void (*const kShutdownSteps[])() = {
-    CloseInterpreter, ReleaseGameWindow,    DestroyMasteringVoice, ReleaseAudioEngine,
-    EndCom,           SaveDatabaseIfLoaded, RemoveLicensePage,     CloseSharedChannelAtExit,
+    CloseInterpreter,      SaveDatabaseIfLoaded,     ReleaseGameWindow,
+    DestroyMasteringVoice, ReleaseAudioEngine,       EndCom,
+    RemoveLicensePage,     CloseSharedChannelAtExit,
 };
 constexpr int kShutdownStepCount = sizeof kShutdownSteps / sizeof kShutdownSteps[0];
 

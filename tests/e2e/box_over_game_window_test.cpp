@@ -225,9 +225,8 @@ TEST(BoxOverGameWindow, UnderOpenbox) {
   for (const Case& c : kCases) RunCase(c, true, std::string(c.name) + "_openbox");
 }
 
-// The box the shutdown raises when the database cannot be saved, after the game's device is gone:
-// the game window goes on showing its last frame where the box was first placed, before the
-// window manager told its frame.
+// The box the shutdown raises when the database cannot be saved: the game window goes on showing
+// its last frame where the box was first placed, before the window manager told its frame.
 TEST(BoxOverGameWindow, OnTheWayOutUnderOpenbox) {
   if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
   if (!OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";

@@ -12,17 +12,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/desktop_test.h"
 #include "support/game_folder.h"
 #include "support/wait_until.h"
-#include "support/window_manager.h"
 #include "support/x_client.h"
-#include "support/xvfb_server.h"
 
 namespace {
 
@@ -102,28 +100,8 @@ std::string GameWithWindow(const std::string& update,
          "\nend\nGame.window(160, 120)\n";
 }
 
-// A private X server without core fonts, managed by openbox or by nothing.
-class QuitSignalWithBox : public testing::TestWithParam<bool> {
+class QuitSignalWithBox : public DesktopTest {
  protected:
-  void SetUp() override {
-    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (GetParam() && !OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";
-    server_ = std::make_unique<XvfbServer>(screenFolder_.Path(), 640, 480);
-    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
-    if (GetParam()) {
-      manager_ = std::make_unique<WindowManager>(server_->Display(), screenFolder_.Path());
-      ASSERT_TRUE(manager_->Running()) << "openbox did not start";
-    }
-    client_ = std::make_unique<XClient>(server_->Display());
-    ASSERT_TRUE(client_->Connected());
-  }
-
-  pid_t Start(const GameFolder& game) const {
-    RunOptions options;
-    options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server_->Display()};
-    return game.Start(options);
-  }
-
   // Presses the game window's close button, as the player would.
   void CloseGameWindow(const GameFolder& game) const {
     ASSERT_TRUE(WaitForFile(game, "running")) << "the game did not start running";
@@ -131,11 +109,6 @@ class QuitSignalWithBox : public testing::TestWithParam<bool> {
     ASSERT_TRUE(window.has_value()) << "the game window was not shown";
     client_->Close(window->id);
   }
-
-  TempDir screenFolder_;
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<WindowManager> manager_;
-  std::unique_ptr<XClient> client_;
 };
 
 // The box closes with the answer of its close button (No, or OK), which the script's call
@@ -217,8 +190,6 @@ TEST_P(QuitSignalWithBox, ASecondSignalEndsTheGameAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, QuitSignalWithBox, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+                         WindowManagerName);
 
 }  // namespace

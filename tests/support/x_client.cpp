@@ -238,6 +238,11 @@ void XClient::Close(unsigned long window) {
   XSync(display_, False);
 }
 
+void XClient::Destroy(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 std::optional<ShownWindow> WaitForWindowOfSize(const XClient& client, int width, int height) {
   return WaitForFirstWindow([&] { return client.WindowsOfSize(width, height); });
 }

@@ -1,6 +1,7 @@
-// A client of a test's private X server that does what the player and the window manager
-// would: it finds the windows shown, gives one the keyboard focus, moves the pointer, clicks,
-// presses keys and closes a window as its close button does.
+// A client of a test's private X server that does what the player, the window manager and other
+// programs would: it finds the windows shown, gives one the keyboard focus, moves the pointer,
+// clicks, presses keys, closes a window as its close button does and destroys one as a tool that
+// closes windows from outside does.
 #pragma once
 
 #include <optional>
@@ -55,6 +56,8 @@ class XClient {
   void Keys(const std::vector<std::pair<std::string, bool>>& events);
   // Asks the window's client to close it (WM_DELETE_WINDOW), as a window manager does.
   void Close(unsigned long window);
+  // Destroys the window itself (the one its program made, not a window manager's frame).
+  void Destroy(unsigned long window);
 
  private:
   void FakeKey(const std::string& name, bool down);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/win32/child_picture.h"
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/quit_signals.h"
 #include "platform/win32/sdl_window.h"
 
@@ -49,6 +50,8 @@ std::unique_ptr<Presenter> Presenter::Create(SDL_Window* window, bool vsync) {
   }
   SDL_Renderer* renderer = MakeRenderer(window, vsync);
   if (!renderer) return nullptr;
+  // SDL makes the window anew for an OpenGL renderer.
+  WatchWindow(window);
   return std::unique_ptr<Presenter>(new Presenter(renderer, true, HwndFromSdlWindow(window)));
 }
 
@@ -88,6 +91,7 @@ bool Presenter::Prepare(Upload& upload, int width, int height) {
 
 void Presenter::Show(const raster::Surface& backBuffer, bool backBufferChanged,
                      const std::vector<DeferredStretch>& copies) {
+  if (WindowGone()) return;
   const bool fresh = backBuffer_.width != backBuffer.width ||
                      backBuffer_.height != backBuffer.height || !backBuffer_.texture;
   if (!Prepare(backBuffer_, backBuffer.width, backBuffer.height)) return;
@@ -109,8 +113,10 @@ void Presenter::Show(const raster::Surface& backBuffer, bool backBufferChanged,
   Render();
 }
 
+bool Presenter::WindowGone() const { return SdlWindowGone(SDL_RenderGetWindow(renderer_)); }
+
 void Presenter::Render() {
-  if (!backBuffer_.texture) return;
+  if (!backBuffer_.texture || WindowGone()) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   Compose(outputWidth, outputHeight);
@@ -120,7 +126,7 @@ void Presenter::Render() {
 // The window outlives the device at the end of the program, where a box may still be shown over
 // it: it goes on showing the last picture, from a copy read back before the renderer goes.
 void Presenter::LeaveLastPictureOnWindow() {
-  if (!backBuffer_.texture) return;
+  if (!backBuffer_.texture || WindowGone()) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   std::shared_ptr<SDL_Surface> picture(

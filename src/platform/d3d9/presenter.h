@@ -48,6 +48,8 @@ class Presenter {
   };
 
   Presenter(SDL_Renderer* renderer, bool owned, HWND window);
+  // Whether another client destroyed the window: nothing is drawn into it any more.
+  bool WindowGone() const;
   // Makes `upload` a texture of that size; false when SDL cannot.
   bool Prepare(Upload& upload, int width, int height);
   // Draws what was uploaded last, the children's pictures over it, and presents.

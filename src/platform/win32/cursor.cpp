@@ -55,7 +55,7 @@ BOOL SetCursorPos(int x, int y) {
   }
   // Drivers that cannot warp across the screen can still warp within a window.
   HWND window = GetActiveWindow();
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   POINT origin;
   if (record == nullptr || !ClientOrigin(window, &origin)) return FALSE;
   SDL_WarpMouseInWindow(record->sdl, x - origin.x, y - origin.y);

@@ -11,7 +11,7 @@ HWND gActive = nullptr;
 
 HWND Activate(HWND window) {
   HWND previous = gActive;
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   if (record == nullptr) return nullptr;
   if (gActive != window) SDL_RaiseWindow(record->sdl);
   gActive = window;

@@ -11,6 +11,7 @@
 #include "platform/win32/cursor.h"
 #include "platform/win32/event_translation.h"
 #include "platform/win32/focus_state.h"
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/key_presses.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/message_queue.h"
@@ -121,15 +122,31 @@ void FollowWindowManager(const SDL_WindowEvent& event, WindowRecord& record) {
   }
 }
 
+void PostDestroy(HWND window) {
+  gQueue.push_back(MSG{window, WM_DESTROY, 0, 0, timeGetTime(), CursorOnScreen()});
+}
+
 void PostDestroyToAllWindows() {
+  for (HWND window : AllWindows()) PostDestroy(window);
+}
+
+// A window another client destroyed is told once, as Windows tells a window that is destroyed.
+void PostDestroyToGoneWindows() {
   for (HWND window : AllWindows()) {
-    gQueue.push_back(MSG{window, WM_DESTROY, 0, 0, timeGetTime(), CursorOnScreen()});
+    WindowRecord* record = FindWindowRecord(window);
+    if (record->gone || !SdlWindowGone(record->sdl)) continue;
+    record->gone = true;
+    PostDestroy(window);
   }
 }
 
 void QueueEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {  // the session asks the program to end
     PostDestroyToAllWindows();
+    return;
+  }
+  if (event.type == SDL_SYSWMEVENT) {
+    NoteWindowSystemEvent(event);
     return;
   }
   WindowRecord* record = EventWindow(event);
@@ -159,6 +176,7 @@ void Pump() {
   if (SdlVideoStarted()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) QueueEvent(event);
+    PostDestroyToGoneWindows();
   }
   // Without a window the request stays for RunHandedOffJob, which ends the process.
   if (!AllWindows().empty() && TakeQuitSignal()) PostDestroyToAllWindows();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox_draw.h"
@@ -144,18 +145,23 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   // SDL may draw a window's surface through a renderer, making the window anew the first
   // time and dropping its link to the owner: the surface is made first.
   box.Draw();
+  WatchWindow(window);
   if (ownerWindow != nullptr) SDL_SetWindowModalFor(window, ownerWindow);
   AddEventSink(&box, [&box](const SDL_Event& event) { box.Handle(event); });
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   box.Draw();
-  RunModalLoop(owner, [&box] { return box.Answer() != 0; });
+  // A box whose window another client destroyed can no longer be answered.
+  RunModalLoop(owner, [&box, window] { return box.Answer() != 0 || SdlWindowGone(window); });
   RemoveEventSink(&box);
-  SDL_DestroyWindow(window);
+  // SDL waits for the server to unmap a window it destroys, which may never happen to a window
+  // that is gone already: that one is left to SDL.
+  if (!SdlWindowGone(window)) SDL_DestroyWindow(window);
   // A quit request that ended the loop without a window is acted on now that the box is gone.
   RunHandedOffJob();
-  // As when a box closes on Windows, its owner becomes the active window again.
-  if (ownerWindow != nullptr) SDL_RaiseWindow(ownerWindow);
+  // As when a box closes on Windows, its owner becomes the active window again, if it is
+  // still there.
+  if (SDL_Window* stillThere = SdlWindowFromHwnd(owner)) SDL_RaiseWindow(stillThere);
   // A quit ends the loop unanswered: the box closes as its close button would.
   return box.Answer() != 0 ? box.Answer() : set.escapeAnswer;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/quit_signals.h"
 
 namespace {
@@ -17,6 +18,7 @@ bool EnsureSdlVideo() {
   InstallQuitSignalHandlers();
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   gStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (gStarted) StartNotingGoneWindows();
   return gStarted;
 }
 

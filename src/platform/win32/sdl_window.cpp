@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/win32/gone_windows.h"
+
 namespace {
 
 std::mutex gRegistryLock;
@@ -22,9 +24,13 @@ void UnregisterSdlWindow(HWND hwnd) {
 }
 
 SDL_Window* SdlWindowFromHwnd(HWND hwnd) {
-  std::lock_guard lock(gRegistryLock);
-  auto it = gWindows.find(hwnd);
-  return it == gWindows.end() ? nullptr : it->second;
+  SDL_Window* window = nullptr;
+  {
+    std::lock_guard lock(gRegistryLock);
+    auto it = gWindows.find(hwnd);
+    if (it != gWindows.end()) window = it->second;
+  }
+  return window != nullptr && !SdlWindowGone(window) ? window : nullptr;
 }
 
 HWND HwndFromSdlWindow(SDL_Window* window) {

@@ -5,6 +5,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/focus_state.h"
 #include "platform/win32/gdi_objects.h"
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_video.h"
@@ -76,6 +77,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   SDL_Window* sdl = SDL_CreateWindow(AnsiToUtf8String(title ? title : "").c_str(), origin.x + x,
                                      origin.y + y, std::max(1, width), std::max(1, height), flags);
   if (sdl == nullptr) return nullptr;
+  WatchWindow(sdl);
   if (SDL_Surface* icon = IconSurface(windowClass->icon)) SDL_SetWindowIcon(sdl, icon);
   WindowRecord* record =
       AddWindowRecord(sdl, windowClass->procedure, style & ~WS_VISIBLE, exStyle, rect);
@@ -99,7 +101,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   if (record == nullptr) return FALSE;
   BOOL wasVisible = (record->style & WS_VISIBLE) ? TRUE : FALSE;
   switch (command) {
@@ -135,7 +137,7 @@ BOOL UpdateWindow(HWND window) {
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   if (record == nullptr) return FALSE;
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
@@ -175,7 +177,7 @@ LONG GetWindowLongA(HWND window, int index) {
 }
 
 LONG SetWindowLongA(HWND window, int index, LONG value) {
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   if (record == nullptr) return 0;
   DWORD* field = index == GWL_STYLE     ? &record->style
                  : index == GWL_EXSTYLE ? &record->exStyle
@@ -192,7 +194,7 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
-  WindowRecord* record = FindWindowRecord(window);
+  WindowRecord* record = FindRequestableWindowRecord(window);
   if (record == nullptr) return FALSE;
   SDL_SetWindowTitle(record->sdl, AnsiToUtf8String(text ? text : "").c_str());
   return TRUE;

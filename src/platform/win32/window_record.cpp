@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/sdl_window.h"
 
 namespace {
@@ -20,7 +21,7 @@ WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, D
   HWND handle = reinterpret_cast<HWND>(gNextHandle);
   gNextHandle += 0x10;
   auto record = std::make_unique<WindowRecord>(
-      WindowRecord{handle, sdl, procedure, style, exStyle, rect, false, true});
+      WindowRecord{handle, sdl, procedure, style, exStyle, rect, false, true, false});
   WindowRecord* added = record.get();
   gRecords[handle] = std::move(record);
   RegisterSdlWindow(handle, sdl);
@@ -35,6 +36,11 @@ void RemoveWindowRecord(HWND window) {
 WindowRecord* FindWindowRecord(HWND window) {
   auto it = gRecords.find(window);
   return it == gRecords.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* FindRequestableWindowRecord(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr && !SdlWindowGone(record->sdl) ? record : nullptr;
 }
 
 WindowRecord* FindWindowRecordBySdlId(uint32_t windowId) {

@@ -17,6 +17,7 @@ struct WindowRecord {
   RECT rect;  // the client area on the screen, as the program last placed it
   bool needsPaint;
   bool enabled;
+  bool gone;  // another client destroyed it, and WM_DESTROY was posted for that
 };
 
 WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, DWORD exStyle,
@@ -24,5 +25,7 @@ WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, D
 void RemoveWindowRecord(HWND window);
 // Null for a handle that is not a live window.
 WindowRecord* FindWindowRecord(HWND window);
+// Also null for a window that another client destroyed: no more requests go to it.
+WindowRecord* FindRequestableWindowRecord(HWND window);
 WindowRecord* FindWindowRecordBySdlId(uint32_t windowId);
 std::vector<HWND> AllWindows();

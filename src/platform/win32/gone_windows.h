@@ -1,0 +1,21 @@
+// The program's windows that another X client destroyed behind its back, as a tool that closes
+// windows or a session manager may. Xlib's default answer to an error about such a window ends
+// the process from inside Xlib, before the game could finish; an error saying that one of these
+// windows does not exist is only noted here instead, as is the server's word that one was
+// destroyed. Every other X error still goes to the handler that was in place. Where SDL's video
+// does not run on X, no window is ever gone.
+#pragma once
+
+struct SDL_Window;
+union SDL_Event;
+
+// Once SDL's video has started.
+void StartNotingGoneWindows();
+// Counts the X window now behind `window` as one of the program's: from its creation, and again
+// wherever SDL may have made the window anew (its first renderer). It stays counted after it is
+// destroyed, for the errors of requests still on their way.
+void WatchWindow(SDL_Window* window);
+// The X event inside SDL's system event: a watched window destroyed is noted.
+void NoteWindowSystemEvent(const SDL_Event& event);
+// Whether the X window behind `window` no longer exists.
+bool SdlWindowGone(SDL_Window* window);

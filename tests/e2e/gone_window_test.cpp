@@ -1,0 +1,111 @@
+// The game's windows destroyed by another X client, as a tool that closes windows from outside
+// does, on a real X server whose GL is Mesa's software driver, with and without a window manager.
+// The game window gone ends the game as a confirmed close does: Game.finalize runs, the database
+// is saved, the status is 0; a box open then closes as its close button would. A box's own window
+// gone closes the box the same way, and the game goes on. The server itself going away still ends
+// the game with its database saved.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/desktop_test.h"
+#include "support/game_folder.h"
+#include "support/wait_until.h"
+#include "support/x_client.h"
+
+namespace {
+
+constexpr char kGameTitle[] = "Destroyed window test";
+constexpr char kBoxCaption[] = "Waiting";
+
+// A game that stores a key at once and another in Game.finalize, runs `atFifthFrame` once at its
+// fifth frame, and writes "running" at the next.
+std::string GameScript(const std::string& atFifthFrame) {
+  return std::string("Database.set('saved', 'yes')\n") +
+         "def Game.finalize\n  Database.set('finalized', 'yes')\nend\n"
+         "def Game.update\n  $frames = ($frames || 0) + 1\n  Game.caption('" +
+         kGameTitle + "') if $frames == 1\n  if $frames == 5\n    " + atFifthFrame +
+         "\n  end\n  File.open('running', 'w').close if $frames == 6\nend\n"
+         "Game.window(160, 120)\n";
+}
+
+// Game.yesnobox from the fifth frame; what it returned is written to "returned".
+const std::string kQuestionAtFifthFrame =
+    GameScript(std::string("File.open('returned', 'w') { |f| f.write(Game.yesnobox('Wait?', '") +
+               kBoxCaption + "').inspect) }");
+
+class GoneWindow : public DesktopTest {
+ protected:
+  // Destroys the window titled `title` once it is shown.
+  void DestroyWindowTitled(const std::string& title) const {
+    std::optional<ShownWindow> window = WaitForWindowTitled(*client_, title);
+    ASSERT_TRUE(window.has_value()) << title << " was not shown";
+    client_->Destroy(window->id);
+  }
+};
+
+TEST_P(GoneWindow, DestroyedByAnotherClientEndsTheGameThroughGameFinalize) {
+  struct Case {
+    const char* name;
+    std::string script;
+    int runs;
+    bool boxGoesFirst;     // the box's own window is destroyed, then the game window
+    const char* returned;  // by Game.yesnobox, as inspect shows it; "": no box
+  };
+  const Case cases[] = {
+      {"while the game runs", GameScript(""), 10, false, ""},
+      {"while a box is open", kQuestionAtFifthFrame, 1, false, "false"},
+      {"after the box's own window", kQuestionAtFifthFrame, 1, true, "false"},
+  };
+  for (const Case& c : cases) {
+    for (int run = 1; run <= c.runs; ++run) {
+      SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(run));
+      GameFolder game;
+      game.Write("data/root.rb", c.script);
+      const pid_t pid = Start(game);
+      const bool withBox = *c.returned != '\0';
+      if (withBox) {
+        ASSERT_TRUE(WaitForWindowTitled(*client_, kBoxCaption).has_value()) << "no box";
+      } else {
+        ASSERT_TRUE(WaitUntil([&] { return game.Exists("running"); })) << "the game did not run";
+      }
+      if (c.boxGoesFirst) {
+        DestroyWindowTitled(kBoxCaption);
+        EXPECT_TRUE(WaitUntil([&] { return game.Exists("running"); }))
+            << "the game did not go on once its box was gone";
+      }
+      DestroyWindowTitled(kGameTitle);
+      GameRun ended = game.Finish(pid, 30);
+      EXPECT_EQ(ended.status, 0) << ended.errors;
+      const std::string database = game.Read("Halvrin.database");
+      EXPECT_NE(database.find("saved"), std::string::npos);
+      EXPECT_NE(database.find("finalized"), std::string::npos) << "Game.finalize did not run";
+      EXPECT_EQ(game.Exists("returned") ? game.Read("returned") : "", c.returned);
+      ASSERT_EQ(ended.boxes.size(), withBox ? 1u : 0u);
+      if (withBox) {
+        EXPECT_EQ(ended.boxes[0]["answer"], "no") << "not closed as its close button would";
+      }
+    }
+  }
+}
+
+// Xlib ends the program from inside the call that finds the connection gone; the shutdown still
+// runs from the exit handlers.
+TEST_P(GoneWindow, LostWithTheServerStillLeavesTheDatabaseSaved) {
+  GameFolder game;
+  game.Write("data/root.rb", GameScript(""));
+  const pid_t pid = Start(game);
+  ASSERT_TRUE(WaitUntil([&] { return game.Exists("running"); })) << "the game did not run";
+  client_.reset();
+  manager_.reset();
+  server_.reset();
+  GameRun ended = game.Finish(pid, 30);
+  EXPECT_NE(ended.status, -1) << "ended by a signal\n" << ended.errors;
+  EXPECT_NE(game.Read("Halvrin.database").find("saved"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, GoneWindow, testing::Values(false, true),
+                         WindowManagerName);
+
+}  // namespace
