@@ -6,19 +6,15 @@
 #include <signal.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/desktop_test.h"
 #include "support/game_folder.h"
 #include "support/wait_until.h"
-#include "support/window_manager.h"
-#include "support/x_client.h"
-#include "support/xvfb_server.h"
 
 namespace {
 
@@ -93,22 +89,8 @@ const Pressing kPressings[] = {
      50},
 };
 
-class InputAltEnter : public testing::TestWithParam<bool> {
+class InputAltEnter : public DesktopTest {
  protected:
-  void SetUp() override {
-    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (GetParam() && !OpenboxInstalled()) GTEST_SKIP() << "openbox is not installed";
-    std::filesystem::create_directories(game_.PathOf("fb"));
-    server_ = std::make_unique<XvfbServer>(game_.PathOf("fb"), 640, 480);
-    ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
-    if (GetParam()) {
-      manager_ = std::make_unique<WindowManager>(server_->Display(), game_.PathOf("fb"));
-      ASSERT_TRUE(manager_->Running()) << "openbox did not start";
-    }
-    client_ = std::make_unique<XClient>(server_->Display());
-    ASSERT_TRUE(client_->Connected());
-  }
-
   void Send(const Pressing& pressing) const {
     if (pressing.gapMs < 0) return client_->Keys(pressing.events);
     for (const KeyEvent& event : pressing.events) {
@@ -118,17 +100,12 @@ class InputAltEnter : public testing::TestWithParam<bool> {
   }
 
   GameFolder game_;
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<WindowManager> manager_;
-  std::unique_ptr<XClient> client_;
 };
 
 TEST_P(InputAltEnter, TogglesTheScreenModeWithoutPressingTheButtonMappedToEnter) {
   game_.Write("pad.ini", "[KEYLIST]\nPADNO=0\nENTER=START\n");
   game_.Write("data/root.rb", kScript);
-  RunOptions options;
-  options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server_->Display(), "LIBGL_ALWAYS_SOFTWARE=1"};
-  pid_t pid = game_.Start(options);
+  pid_t pid = Start(game_);
   ASSERT_TRUE(Latest(game_)) << "the game did not run";
   std::optional<ShownWindow> window = WaitForWindowOfSize(*client_, 160, 120);
   ASSERT_TRUE(window.has_value());
@@ -172,8 +149,6 @@ TEST_P(InputAltEnter, TogglesTheScreenModeWithoutPressingTheButtonMappedToEnter)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, InputAltEnter, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+                         WindowManagerName);
 
 }  // namespace
