@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,9 @@ std::mutex gLock;
 // Never destroyed: errors still come in while the exit handlers run.
 auto& gWatched = *new std::vector<Watched>;
 XErrorHandler gPrevious = nullptr;
+// The connection to the server is lost: every window went with it.
+std::atomic<bool> gDisplayLost{false};
+XIOErrorHandler gPreviousIo = nullptr;
 
 XID XWindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -52,12 +56,21 @@ int OnXError(Display* display, XErrorEvent* error) {
   return gPrevious != nullptr ? gPrevious(display, error) : 0;
 }
 
+// Xlib ends the process once this returns, and the shutdown then runs from the exit handlers:
+// drawing into a window of a lost connection there would only keep the GL driver busy, on a
+// picture nobody can see any more.
+int OnXIoError(Display* display) {
+  gDisplayLost.store(true);
+  return gPreviousIo != nullptr ? gPreviousIo(display) : 0;
+}
+
 }  // namespace
 
 void StartNotingGoneWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
   gPrevious = XSetErrorHandler(OnXError);
+  gPreviousIo = XSetIOErrorHandler(OnXIoError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -81,6 +94,7 @@ void NoteWindowSystemEvent(const SDL_Event& event) {
 bool SdlWindowGone(SDL_Window* window) {
   const XID id = XWindowOf(window);
   if (id == 0) return false;
+  if (gDisplayLost.load()) return true;
   std::lock_guard lock(gLock);
   const Watched* watched = Find(id);
   return watched != nullptr && watched->gone;

@@ -2,8 +2,9 @@
 // windows or a session manager may. Xlib's default answer to an error about such a window ends
 // the process from inside Xlib, before the game could finish; an error saying that one of these
 // windows does not exist is only noted here instead, as is the server's word that one was
-// destroyed. Every other X error still goes to the handler that was in place. Where SDL's video
-// does not run on X, no window is ever gone.
+// destroyed. Every other X error still goes to the handler that was in place. A connection to
+// the server that is lost takes every window with it. Where SDL's video does not run on X, no
+// window is ever gone.
 #pragma once
 
 struct SDL_Window;
