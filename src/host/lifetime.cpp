@@ -5,6 +5,7 @@
 #include "host/app_paths.h"
 #include "host/archive.h"
 #include "host/shutdown.h"
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/quit_signals.h"
 #include "rubyext/exit.h"
@@ -26,6 +27,7 @@ void InitAppLifetime() {
   InstallQuitSignalHandlers();
   SetQuitWithoutWindowAction(ExitOnQuitSignal);
   SetKernelExitAction(ExitProgram);
+  SetDisplayLostAction(ExitAfterLostDisplay);
   InitPaths();
   std::atexit(ExitAppLifetime);
 }

@@ -77,12 +77,33 @@ void ExitProgram(int status) {
   std::exit(status);
 }
 
+namespace {
+
+// The shutdown, begun or finished here, then the end of the process without the runtime's exit
+// handlers.
+[[noreturn]] void FinishShutdownAndExitNow(int status) {
+  if (gShutdownRunning) {
+    RunRemainingShutdownSteps();
+  } else {
+    ShutdownApp();
+  }
+  std::fflush(nullptr);
+  _exit(status & 0xFF);
+}
+
+}  // namespace
+
 void ExitAfterFatalError(int exitCode) {
   if (!gShutdownRunning) ExitProgram(exitCode);
   // The shutdown may be running inside exit(), which may not be called again: finish it here.
-  RunRemainingShutdownSteps();
-  std::fflush(nullptr);
-  _exit(exitCode & 0xFF);
+  FinishShutdownAndExitNow(exitCode);
+}
+
+void ExitAfterLostDisplay() {
+  std::fputs("The connection to the display was lost.\n", stderr);
+  // The exit handlers of the libraries loaded after start-up (the GL driver's) may still use the
+  // connection: none of them runs. The shutdown itself uses it no more.
+  FinishShutdownAndExitNow(1);
 }
 
 void ExitOnQuitSignal() {

@@ -24,6 +24,10 @@ void ShutdownApp();
 // the shutdown itself the remaining steps still run first, none of them twice.
 [[noreturn]] void ExitAfterFatalError(int exitCode);
 
+// The connection to the display is lost: the process ends with status 1 once the shutdown,
+// which no longer uses the display, has saved the database.
+[[noreturn]] void ExitAfterLostDisplay();
+
 // A quit signal while no window is open: the program ends with status 0 through the shutdown,
 // as an `exit` would; during the shutdown there is nothing left to do.
 void ExitOnQuitSignal();

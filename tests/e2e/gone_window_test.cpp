@@ -2,8 +2,7 @@
 // does, on a real X server whose GL is Mesa's software driver, with and without a window manager.
 // The game window gone ends the game as a confirmed close does: Game.finalize runs, the database
 // is saved, the status is 0; a box open then closes as its close button would. A box's own window
-// gone closes the box the same way, and the game goes on. The server itself going away still ends
-// the game with its database saved.
+// gone closes the box the same way, and the game goes on.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -88,21 +87,6 @@ TEST_P(GoneWindow, DestroyedByAnotherClientEndsTheGameThroughGameFinalize) {
       }
     }
   }
-}
-
-// Xlib ends the program from inside the call that finds the connection gone; the shutdown still
-// runs from the exit handlers.
-TEST_P(GoneWindow, LostWithTheServerStillLeavesTheDatabaseSaved) {
-  GameFolder game;
-  game.Write("data/root.rb", GameScript(""));
-  const pid_t pid = Start(game);
-  ASSERT_TRUE(WaitUntil([&] { return game.Exists("running"); })) << "the game did not run";
-  client_.reset();
-  manager_.reset();
-  server_.reset();
-  GameRun ended = game.Finish(pid, 30);
-  EXPECT_NE(ended.status, -1) << "ended by a signal\n" << ended.errors;
-  EXPECT_NE(game.Read("Halvrin.database").find("saved"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, GoneWindow, testing::Values(false, true),

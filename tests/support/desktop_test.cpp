@@ -13,8 +13,9 @@ void DesktopTest::SetUp() {
   ASSERT_TRUE(client_->Connected());
 }
 
-pid_t DesktopTest::Start(const GameFolder& game) const {
+pid_t DesktopTest::Start(const GameFolder& game, const std::string& subfolder) const {
   RunOptions options;
+  options.subfolder = subfolder;
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server_->Display(), "LIBGL_ALWAYS_SOFTWARE=1"};
   return game.Start(options);
 }

@@ -19,8 +19,9 @@
 class DesktopTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override;
-  // Starts the game on the server, its GL Mesa's software driver.
-  pid_t Start(const GameFolder& game) const;
+  // Starts the game on the server, its GL Mesa's software driver, in `subfolder` of the game
+  // folder where one is given.
+  pid_t Start(const GameFolder& game, const std::string& subfolder = "") const;
 
   TempDir screenFolder_;
   std::unique_ptr<XvfbServer> server_;

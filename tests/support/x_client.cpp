@@ -243,6 +243,11 @@ void XClient::Destroy(unsigned long window) {
   XSync(display_, False);
 }
 
+void XClient::KillClientOf(unsigned long window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
+}
+
 std::optional<ShownWindow> WaitForWindowOfSize(const XClient& client, int width, int height) {
   return WaitForFirstWindow([&] { return client.WindowsOfSize(width, height); });
 }

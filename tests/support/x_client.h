@@ -58,6 +58,9 @@ class XClient {
   void Close(unsigned long window);
   // Destroys the window itself (the one its program made, not a window manager's frame).
   void Destroy(unsigned long window);
+  // Has the server close the connection of the program that made the window, as a tool that
+  // kills a window's client does.
+  void KillClientOf(unsigned long window);
 
  private:
   void FakeKey(const std::string& name, bool down);

@@ -65,6 +65,9 @@ Presenter::~Presenter() {
     RemoveWindowPainter(window_, this);
     LeaveLastPictureOnWindow();
   }
+  // The GL driver would tear its objects down through the lost connection: they are left to the
+  // process's end, which is near.
+  if (DisplayLost()) return;
   for (CopyUpload& copy : copies_) {
     if (copy.upload.texture) SDL_DestroyTexture(copy.upload.texture);
   }

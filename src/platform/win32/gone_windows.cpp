@@ -25,6 +25,7 @@ XErrorHandler gPrevious = nullptr;
 // The connection to the server is lost: every window went with it.
 std::atomic<bool> gDisplayLost{false};
 XIOErrorHandler gPreviousIo = nullptr;
+void (*gDisplayLostAction)() = nullptr;
 
 XID XWindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -56,11 +57,12 @@ int OnXError(Display* display, XErrorEvent* error) {
   return gPrevious != nullptr ? gPrevious(display, error) : 0;
 }
 
-// Xlib ends the process once this returns, and the shutdown then runs from the exit handlers:
-// drawing into a window of a lost connection there would only keep the GL driver busy, on a
-// picture nobody can see any more.
+// Xlib ends the process once this returns, through the exit handlers, with its lock and maybe the
+// GL driver's held by the call that failed: what would still use the connection then (the GL
+// driver's teardown, a box) can wait on it or spin on a window whose size it can no longer ask.
 int OnXIoError(Display* display) {
   gDisplayLost.store(true);
+  if (gDisplayLostAction != nullptr) gDisplayLostAction();
   return gPreviousIo != nullptr ? gPreviousIo(display) : 0;
 }
 
@@ -94,8 +96,12 @@ void NoteWindowSystemEvent(const SDL_Event& event) {
 bool SdlWindowGone(SDL_Window* window) {
   const XID id = XWindowOf(window);
   if (id == 0) return false;
-  if (gDisplayLost.load()) return true;
+  if (DisplayLost()) return true;
   std::lock_guard lock(gLock);
   const Watched* watched = Find(id);
   return watched != nullptr && watched->gone;
 }
+
+bool DisplayLost() { return gDisplayLost.load(); }
+
+void SetDisplayLostAction(void (*action)()) { gDisplayLostAction = action; }

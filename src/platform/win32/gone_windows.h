@@ -3,8 +3,8 @@
 // the process from inside Xlib, before the game could finish; an error saying that one of these
 // windows does not exist is only noted here instead, as is the server's word that one was
 // destroyed. Every other X error still goes to the handler that was in place. A connection to
-// the server that is lost takes every window with it. Where SDL's video does not run on X, no
-// window is ever gone.
+// the server that is lost takes every window with it, and nothing may use it any more. Where
+// SDL's video does not run on X, no window is ever gone.
 #pragma once
 
 struct SDL_Window;
@@ -20,3 +20,9 @@ void WatchWindow(SDL_Window* window);
 void NoteWindowSystemEvent(const SDL_Event& event);
 // Whether the X window behind `window` no longer exists.
 bool SdlWindowGone(SDL_Window* window);
+// Whether the connection to the X server is lost.
+bool DisplayLost();
+// Runs, on the thread that found the connection lost, in place of Xlib's own exit: it must end
+// the process without using the connection, and without the exit handlers of the libraries that
+// still would (the GL driver's). Without one, Xlib ends the process as it does by default.
+void SetDisplayLostAction(void (*action)());

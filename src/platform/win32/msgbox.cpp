@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/gone_windows.h"
 #include "platform/win32/msgbox_buttons.h"
 #include "platform/win32/msgbox_log.h"
 #include "platform/win32/msgbox_sdl.h"
@@ -37,6 +38,7 @@ int NextScriptedAnswer() {
 }
 
 bool DisplayAvailable() {
+  if (DisplayLost()) return false;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
     return false;
