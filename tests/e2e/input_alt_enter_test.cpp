@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "support/alt_enter.h"
 #include "support/desktop_test.h"
 #include "support/game_folder.h"
 #include "support/wait_until.h"
@@ -63,42 +61,8 @@ std::optional<Seen> Latest(const GameFolder& game) {
   return WaitForSeen(game, [](const Seen&) { return true; });
 }
 
-using KeyEvent = std::pair<std::string, bool>;  // the key's X name, and down or up
-
-struct Pressing {
-  const char* name;
-  std::vector<KeyEvent> events;
-  int gapMs;  // between two events; a negative gap sends them all in one batch
-};
-
-const std::vector<KeyEvent> kAltLetGoLast = {
-    {"Alt_L", true}, {"Return", true}, {"Return", false}, {"Alt_L", false}};
-const std::vector<KeyEvent> kAltLetGoFirst = {
-    {"Alt_L", true}, {"Return", true}, {"Alt_L", false}, {"Return", false}};
-
-const Pressing kPressings[] = {
-    {"at once", kAltLetGoLast, -1},
-    {"0 ms apart", kAltLetGoLast, 0},
-    {"30 ms apart", kAltLetGoLast, 30},
-    {"50 ms apart", kAltLetGoLast, 50},
-    {"120 ms apart", kAltLetGoLast, 120},
-    {"Alt let go first, 30 ms apart", kAltLetGoFirst, 30},
-    {"Alt let go first, 50 ms apart", kAltLetGoFirst, 50},
-    {"right Alt, 50 ms apart",
-     {{"Alt_R", true}, {"Return", true}, {"Return", false}, {"Alt_R", false}},
-     50},
-};
-
 class InputAltEnter : public DesktopTest {
  protected:
-  void Send(const Pressing& pressing) const {
-    if (pressing.gapMs < 0) return client_->Keys(pressing.events);
-    for (const KeyEvent& event : pressing.events) {
-      client_->Keys({event});
-      std::this_thread::sleep_for(std::chrono::milliseconds(pressing.gapMs));
-    }
-  }
-
   GameFolder game_;
 };
 
@@ -112,12 +76,12 @@ TEST_P(InputAltEnter, TogglesTheScreenModeWithoutPressingTheButtonMappedToEnter)
 
   // Each pressing twice: into full screen and back.
   bool fullscreen = false;
-  for (const Pressing& pressing : kPressings) {
+  for (const Pressing& pressing : kAltEnterPressings) {
     for (int direction = 0; direction < 2; ++direction) {
       std::optional<Seen> before = Latest(game_);
       ASSERT_TRUE(before.has_value());
       client_->Focus(window->id);
-      Send(pressing);
+      Send(*client_, pressing);
       fullscreen = !fullscreen;
       std::optional<Seen> switched =
           WaitForSeen(game_, [&](const Seen& seen) { return seen.fullscreen == fullscreen; });

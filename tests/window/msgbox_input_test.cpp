@@ -18,8 +18,10 @@ struct Step {
   Kind kind;
   SDL_Keycode key;
   int x, y;
+  bool withAlt = false;
 };
 Step Press(SDL_Keycode key) { return {Kind::KeyDown, key, 0, 0}; }
+Step PressWithAlt(SDL_Keycode key) { return {Kind::KeyDown, key, 0, 0, true}; }
 Step Release(SDL_Keycode key) { return {Kind::KeyUp, key, 0, 0}; }
 Step Down(int x, int y) { return {Kind::Down, SDLK_UNKNOWN, x, y}; }
 Step Up(int x, int y) { return {Kind::Up, SDLK_UNKNOWN, x, y}; }
@@ -30,7 +32,7 @@ int FirstAnswer(BoxInput& input, const std::vector<Step>& steps) {
     int answer = 0;
     switch (step.kind) {
       case Kind::KeyDown:
-        input.KeyDown(step.key);
+        input.KeyDown(step.key, step.withAlt);
         break;
       case Kind::KeyUp:
         answer = input.KeyUp(step.key);
@@ -71,6 +73,11 @@ TEST(MessageBoxInput, AnswersAsSdlsBox) {
        MB_YESNO,
        {Press(SDLK_RETURN), Press(SDLK_a), Release(SDLK_RETURN)},
        0},
+      {"Alt+Enter", MB_YESNO, {PressWithAlt(SDLK_RETURN), Release(SDLK_RETURN)}, 0},
+      {"Alt+Enter, then Enter",
+       MB_YESNO,
+       {PressWithAlt(SDLK_RETURN), Release(SDLK_RETURN), Press(SDLK_RETURN), Release(SDLK_RETURN)},
+       IDYES},
       {"other keys", MB_YESNO, {Press(SDLK_SPACE), Release(SDLK_SPACE)}, 0},
       {"click on Yes", MB_YESNO, {Down(10, 60), Up(20, 70)}, IDYES},
       {"click on No", MB_YESNO, {Down(150, 60), Up(150, 60)}, IDNO},

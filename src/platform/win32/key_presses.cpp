@@ -24,7 +24,7 @@ bool Take(KeyFlags& flags, int virtualKey) {
 void NoteKeyPresses(const SDL_Event& event) {
   const std::bitset<kVirtualKeyCount> pressed = VirtualKeysPressedBy(event, SDL_GetScancodeFromKey);
   if (pressed.none()) return;
-  const bool alt = event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT) != 0;
+  const bool alt = KeyPressBeganWithAlt(event);
   for (int vk = 0; vk < kVirtualKeyCount; ++vk) {
     if (!pressed[vk]) continue;
     gPressed[vk].store(true);

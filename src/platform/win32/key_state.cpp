@@ -100,3 +100,8 @@ std::bitset<kVirtualKeyCount> VirtualKeysPressedBy(const SDL_Event& event,
   for (int vk = 0; vk < kVirtualKeyCount; ++vk) pressed[vk] = VirtualKeyDown(vk, snapshot);
   return pressed;
 }
+
+bool KeyPressBeganWithAlt(const SDL_Event& event) {
+  // SDL gives each key event the modifiers of its own moment, not those of when it is read.
+  return event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT) != 0;
+}

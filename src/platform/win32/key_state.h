@@ -24,3 +24,8 @@ bool VirtualKeyDown(int virtualKey, const KeyboardSnapshot& snapshot);
 // repeats of a held key.
 std::bitset<kVirtualKeyCount> VirtualKeysPressedBy(const SDL_Event& event,
                                                    SDL_Scancode (*scancodeForKey)(SDL_Keycode));
+
+// Whether the event is a key going down while Alt (either key) is down: that press is a command
+// to the window (Alt+Enter switches the screen mode) for its whole length, even when Alt is let
+// go before the key. Alt let go before the key went down leaves a plain press.
+bool KeyPressBeganWithAlt(const SDL_Event& event);

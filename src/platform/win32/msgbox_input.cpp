@@ -5,7 +5,9 @@
 BoxInput::BoxInput(const ButtonSet& set, std::vector<BoxRect> buttons)
     : set_(set), buttons_(std::move(buttons)) {}
 
-void BoxInput::KeyDown(SDL_Keycode key) { pressedKey_ = key; }
+void BoxInput::KeyDown(SDL_Keycode key, bool withAlt) {
+  pressedKey_ = withAlt ? SDLK_UNKNOWN : key;
+}
 
 int BoxInput::KeyUp(SDL_Keycode key) {
   // A key pressed before the box opened is no answer to it.

@@ -1,7 +1,8 @@
 // What the keyboard and the mouse do to a message box, as in SDL's own box: a key answers
 // when it is released after being pressed in the box (Enter or the keypad's Enter give the
-// Enter answer, Escape the Escape answer); a button answers when the left mouse button is
-// pressed and released on it; the pointer lights up the button under it.
+// Enter answer, Escape the Escape answer), unless Alt was down when the press began (Alt+Enter
+// is the window's screen-mode switch, even when Alt is let go first); a button answers when the
+// left mouse button is pressed and released on it; the pointer lights up the button under it.
 #pragma once
 
 #include <SDL.h>
@@ -16,7 +17,7 @@ class BoxInput {
   // `buttons` are the places of the set's buttons, in its order.
   BoxInput(const ButtonSet& set, std::vector<BoxRect> buttons);
 
-  void KeyDown(SDL_Keycode key);
+  void KeyDown(SDL_Keycode key, bool withAlt);
   void LeftButtonDown(int x, int y);
   // The answer given, or 0.
   int KeyUp(SDL_Keycode key);

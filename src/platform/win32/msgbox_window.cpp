@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/gone_windows.h"
+#include "platform/win32/key_state.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox_draw.h"
@@ -69,7 +70,7 @@ class BoxWindow {
         HandleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
-        if (!event.key.repeat) input_.KeyDown(event.key.keysym.sym);
+        if (!event.key.repeat) input_.KeyDown(event.key.keysym.sym, KeyPressBeganWithAlt(event));
         break;
       case SDL_KEYUP:
         Answered(input_.KeyUp(event.key.keysym.sym));
