@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,11 +67,29 @@ int OnXIoError(Display* display) {
   return gPreviousIo != nullptr ? gPreviousIo(display) : 0;
 }
 
+// A write to a connection whose server has gone raises SIGPIPE, whose default action would end
+// the process there, before Xlib could tell the program that the connection is lost. The write
+// fails instead. A handler, unlike ignoring the signal, does not pass on to the programs started
+// from here.
+void OnBrokenPipe(int) {}
+
+void KeepBrokenConnectionsFromEndingTheProcess() {
+  struct sigaction inherited {};
+  sigaction(SIGPIPE, nullptr, &inherited);
+  if (inherited.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = OnBrokenPipe;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 void StartNotingGoneWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  KeepBrokenConnectionsFromEndingTheProcess();
   gPrevious = XSetErrorHandler(OnXError);
   gPreviousIo = XSetIOErrorHandler(OnXIoError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
