@@ -64,9 +64,10 @@ TEST_P(LostDisplay, EndsTheGameWithItsDatabaseSavedAndNoBox) {
     ASSERT_TRUE(WaitUntil([&] { return game.Exists(inFolder + "running"); }))
         << "the game did not run";
     if (c.serverGoes) {
+      // The window manager goes with the server, not before it.
       client_.reset();
-      manager_.reset();
       server_.reset();
+      manager_.reset();
     } else {
       std::optional<ShownWindow> window = WaitForWindowTitled(*client_, kGameTitle);
       ASSERT_TRUE(window.has_value()) << "the game window was not shown";
