@@ -1,8 +1,9 @@
 // The game's windows destroyed by another X client, as a tool that closes windows from outside
 // does, on a real X server whose GL is Mesa's software driver, with and without a window manager.
-// The game window gone ends the game as a confirmed close does: Game.finalize runs, the database
-// is saved, the status is 0; a box open then closes as its close button would. A box's own window
-// gone closes the box the same way, and the game goes on.
+// The game window gone, in a window or in full screen, at a frame or before the first, ends the
+// game as a confirmed close does: Game.finalize runs, the database is saved, the status is 0; a
+// box open then closes as its close button would. A box's own window gone closes the box the same
+// way, and the game goes on.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,20 +20,39 @@ constexpr char kGameTitle[] = "Destroyed window test";
 constexpr char kBoxCaption[] = "Waiting";
 
 // A game that stores a key at once and another in Game.finalize, runs `atFifthFrame` once at its
-// fifth frame, and writes "running" at the next.
-std::string GameScript(const std::string& atFifthFrame) {
+// fifth frame, and writes "running" at the next; it runs `atEveryFrame` at every frame.
+std::string GameScript(const std::string& atFifthFrame, const std::string& atEveryFrame = "") {
   return std::string("Database.set('saved', 'yes')\n") +
          "def Game.finalize\n  Database.set('finalized', 'yes')\nend\n"
          "def Game.update\n  $frames = ($frames || 0) + 1\n  Game.caption('" +
          kGameTitle + "') if $frames == 1\n  if $frames == 5\n    " + atFifthFrame +
-         "\n  end\n  File.open('running', 'w').close if $frames == 6\nend\n"
+         "\n  end\n  File.open('running', 'w').close if $frames == 6\n  " + atEveryFrame +
+         "\nend\n"
          "Game.window(160, 120)\n";
 }
+
+constexpr char kWriteSwitched[] = "File.open('switched', 'w').close";
 
 // Game.yesnobox from the fifth frame; what it returned is written to "returned".
 const std::string kQuestionAtFifthFrame =
     GameScript(std::string("File.open('returned', 'w') { |f| f.write(Game.yesnobox('Wait?', '") +
                kBoxCaption + "').inspect) }");
+
+// Game.initialize says that it runs, and sleeps before the first frame. The window has no title
+// yet: a title set there would only reach the server with the next pump.
+const std::string kSleepInInitialize =
+    "def Game.initialize\n  File.open('initializing', 'w').close\n  Game.sleep(1000)\nend\n" +
+    GameScript("");
+
+// The game ended as a confirmed close ends it: through Game.finalize, with its database saved.
+GameRun ExpectEndedThroughGameFinalize(const GameFolder& game, pid_t pid) {
+  GameRun ended = game.Finish(pid, 30);
+  EXPECT_EQ(ended.status, 0) << ended.errors;
+  const std::string database = game.Read("Halvrin.database");
+  EXPECT_NE(database.find("saved"), std::string::npos);
+  EXPECT_NE(database.find("finalized"), std::string::npos) << "Game.finalize did not run";
+  return ended;
+}
 
 class GoneWindow : public DesktopTest {
  protected:
@@ -41,6 +61,21 @@ class GoneWindow : public DesktopTest {
     std::optional<ShownWindow> window = WaitForWindowTitled(*client_, title);
     ASSERT_TRUE(window.has_value()) << title << " was not shown";
     client_->Destroy(window->id);
+  }
+
+  // Destroys the game window, found by its title or, where it has none yet, by its size.
+  void DestroyGameWindow(bool titled) const {
+    if (titled) return DestroyWindowTitled(kGameTitle);
+    std::optional<ShownWindow> window = WaitForWindowOfSize(*client_, 160, 120);
+    ASSERT_TRUE(window.has_value()) << "the game window was not shown";
+    client_->Destroy(window->id);
+  }
+
+  void PressAltEnterOnGameWindow() const {
+    std::optional<ShownWindow> window = WaitForWindowTitled(*client_, kGameTitle);
+    ASSERT_TRUE(window.has_value()) << "the game window was not shown";
+    client_->Focus(window->id);
+    client_->Keys({{"Alt_L", true}, {"Return", true}, {"Return", false}, {"Alt_L", false}});
   }
 };
 
@@ -75,16 +110,51 @@ TEST_P(GoneWindow, DestroyedByAnotherClientEndsTheGameThroughGameFinalize) {
             << "the game did not go on once its box was gone";
       }
       DestroyWindowTitled(kGameTitle);
-      GameRun ended = game.Finish(pid, 30);
-      EXPECT_EQ(ended.status, 0) << ended.errors;
-      const std::string database = game.Read("Halvrin.database");
-      EXPECT_NE(database.find("saved"), std::string::npos);
-      EXPECT_NE(database.find("finalized"), std::string::npos) << "Game.finalize did not run";
+      GameRun ended = ExpectEndedThroughGameFinalize(game, pid);
       EXPECT_EQ(game.Exists("returned") ? game.Read("returned") : "", c.returned);
       ASSERT_EQ(ended.boxes.size(), withBox ? 1u : 0u);
       if (withBox) {
         EXPECT_EQ(ended.boxes[0]["answer"], "no") << "not closed as its close button would";
       }
+    }
+  }
+}
+
+// SDL follows a full-screen window that is taken away with requests about it, one of them about
+// a window it could not read, and so naming none of the game's: that error too is about the gone
+// window. The same holds before the first frame.
+TEST_P(GoneWindow, DestroyedInFullScreenOrBeforeTheFirstFrameEndsTheGameThroughGameFinalize) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* written;  // by the script when the window is to be destroyed
+    bool altEnter;        // the player first switches to full screen, which writes "switched"
+    bool titled;          // the window has its title by then
+  };
+  const Case cases[] = {
+      {"in full screen set by the script", GameScript("Game.setscreenmode(true)"), "running", false,
+       true},
+      {"in full screen after Alt+Enter",
+       GameScript("", std::string(kWriteSwitched) + " if Game.getscreenmode"), "running", true,
+       true},
+      {"just after Game.setscreenmode(true)",
+       GameScript(std::string("Game.setscreenmode(true)\n    ") + kWriteSwitched), "switched",
+       false, true},
+      {"while Game.initialize sleeps", kSleepInInitialize, "initializing", false, false},
+  };
+  for (const Case& c : cases) {
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(run));
+      GameFolder game;
+      game.Write("data/root.rb", c.script);
+      const pid_t pid = Start(game);
+      ASSERT_TRUE(WaitUntil([&] { return game.Exists(c.written); })) << "the game did not run";
+      if (c.altEnter) {
+        PressAltEnterOnGameWindow();
+        EXPECT_TRUE(WaitUntil([&] { return game.Exists("switched"); })) << "not full screen";
+      }
+      DestroyGameWindow(c.titled);
+      ExpectEndedThroughGameFinalize(game, pid);
     }
   }
 }

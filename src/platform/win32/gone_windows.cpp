@@ -9,13 +9,21 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
 
+enum class Fate {
+  kThere,
+  kGone,     // another client destroyed it
+  kRetired,  // the program, or SDL making the window anew, destroyed it
+};
+
 struct Watched {
   XID window;
-  bool gone;
+  Uint32 sdlId;
+  Fate fate;
 };
 
 // The handler runs on whichever thread made the failing request.
@@ -23,6 +31,9 @@ std::mutex gLock;
 // Never destroyed: errors still come in while the exit handlers run.
 auto& gWatched = *new std::vector<Watched>;
 XErrorHandler gPrevious = nullptr;
+// The first BadWindow or BadDrawable error that named none of the watched windows, until the
+// next pump finds out whether a window is gone.
+std::optional<XErrorEvent> gHeld;
 // The connection to the server is lost: every window went with it.
 std::atomic<bool> gDisplayLost{false};
 XIOErrorHandler gPreviousIo = nullptr;
@@ -44,16 +55,35 @@ Watched* Find(XID window) {
   return it == gWatched.end() ? nullptr : &*it;
 }
 
+// Under the lock.
+void NoteGone(XID window) {
+  Watched* watched = Find(window);
+  if (watched != nullptr && watched->fate == Fate::kThere) watched->fate = Fate::kGone;
+}
+
+// Under the lock.
+bool AnyGone() {
+  return std::any_of(gWatched.begin(), gWatched.end(),
+                     [](const Watched& watched) { return watched.fate == Fate::kGone; });
+}
+
 // A request about a window that no longer exists fails with BadWindow, or with BadDrawable where
-// it draws (the GL driver's pictures, the window's size asked for them). Makes no Xlib call:
-// Xlib is in the middle of one.
+// it draws (the GL driver's pictures, the window's size asked for them). Such an error need not
+// name the window: SDL, following a full-screen window that is taken away, asks the server about
+// the window's parent, which it read with a request about the window that failed, so the error
+// names whatever its variable held. An error naming none of the program's windows is therefore
+// held until the next pump settles it, unless a window is known to be gone already. Makes no
+// Xlib call: Xlib is in the middle of one.
 int OnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     std::lock_guard lock(gLock);
-    if (Watched* watched = Find(error->resourceid)) {
-      watched->gone = true;
+    if (Find(error->resourceid) != nullptr) {
+      NoteGone(error->resourceid);
       return 0;
     }
+    if (AnyGone()) return 0;
+    if (!gHeld) gHeld = *error;
+    return 0;
   }
   return gPrevious != nullptr ? gPrevious(display, error) : 0;
 }
@@ -98,8 +128,45 @@ void StartNotingGoneWindows() {
 void WatchWindow(SDL_Window* window) {
   const XID id = XWindowOf(window);
   if (id == 0) return;
+  const Uint32 sdlId = SDL_GetWindowID(window);
   std::lock_guard lock(gLock);
-  if (Find(id) == nullptr) gWatched.push_back(Watched{id, false});
+  if (Find(id) != nullptr) return;
+  // SDL destroyed the X window it had before.
+  for (Watched& watched : gWatched) {
+    if (watched.sdlId == sdlId && watched.fate == Fate::kThere) watched.fate = Fate::kRetired;
+  }
+  gWatched.push_back(Watched{id, sdlId, Fate::kThere});
+}
+
+void NoteWindowDestroyed(SDL_Window* window) {
+  const XID id = XWindowOf(window);
+  std::lock_guard lock(gLock);
+  Watched* watched = Find(id);
+  if (watched != nullptr && watched->fate == Fate::kThere) watched->fate = Fate::kRetired;
+}
+
+void SettleHeldXError() {
+  std::vector<XID> there;
+  std::optional<XErrorEvent> held;
+  {
+    std::lock_guard lock(gLock);
+    if (!gHeld) return;
+    held.swap(gHeld);
+    for (const Watched& watched : gWatched) {
+      if (watched.fate == Fate::kThere) there.push_back(watched.window);
+    }
+  }
+  // The handler marks a window these requests find gone.
+  for (XID window : there) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(held->display, window, &attributes);
+  }
+  bool gone = false;
+  {
+    std::lock_guard lock(gLock);
+    gone = AnyGone();
+  }
+  if (!gone && gPrevious != nullptr) gPrevious(held->display, &*held);
 }
 
 void NoteWindowSystemEvent(const SDL_Event& event) {
@@ -109,7 +176,7 @@ void NoteWindowSystemEvent(const SDL_Event& event) {
     return;
   }
   std::lock_guard lock(gLock);
-  if (Watched* watched = Find(message->msg.x11.event.xdestroywindow.window)) watched->gone = true;
+  NoteGone(message->msg.x11.event.xdestroywindow.window);
 }
 
 bool SdlWindowGone(SDL_Window* window) {
@@ -118,7 +185,7 @@ bool SdlWindowGone(SDL_Window* window) {
   if (DisplayLost()) return true;
   std::lock_guard lock(gLock);
   const Watched* watched = Find(id);
-  return watched != nullptr && watched->gone;
+  return watched != nullptr && watched->fate == Fate::kGone;
 }
 
 bool DisplayLost() { return gDisplayLost.load(); }

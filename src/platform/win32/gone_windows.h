@@ -2,9 +2,11 @@
 // windows or a session manager may. Xlib's default answer to an error about such a window ends
 // the process from inside Xlib, before the game could finish; an error saying that one of these
 // windows does not exist is only noted here instead, as is the server's word that one was
-// destroyed. Every other X error still goes to the handler that was in place. A connection to
-// the server that is lost takes every window with it, and nothing may use it any more. Where
-// SDL's video does not run on X, no window is ever gone.
+// destroyed. An error about a window that names none of them is held until the next pump asks
+// the server about each of them: it is dropped if one is gone, and otherwise goes on. Every other
+// X error still goes to the handler that was in place. A connection to the server that is lost
+// takes every window with it, and nothing may use it any more. Where SDL's video does not run on
+// X, no window is ever gone.
 #pragma once
 
 struct SDL_Window;
@@ -16,6 +18,12 @@ void StartNotingGoneWindows();
 // wherever SDL may have made the window anew (its first renderer). It stays counted after it is
 // destroyed, for the errors of requests still on their way.
 void WatchWindow(SDL_Window* window);
+// Before the program destroys `window` itself: it no longer counts as a window that could be
+// gone.
+void NoteWindowDestroyed(SDL_Window* window);
+// At each pump: an error held since the last one is dropped if a window is gone, and goes to the
+// handler that was in place otherwise.
+void SettleHeldXError();
 // The X event inside SDL's system event: a watched window destroyed is noted.
 void NoteWindowSystemEvent(const SDL_Event& event);
 // Whether the X window behind `window` no longer exists.

@@ -176,6 +176,7 @@ void Pump() {
   if (SdlVideoStarted()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) QueueEvent(event);
+    SettleHeldXError();
     PostDestroyToGoneWindows();
   }
   // Without a window the request stays for RunHandedOffJob, which ends the process.

@@ -157,7 +157,10 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   RemoveEventSink(&box);
   // SDL waits for the server to unmap a window it destroys, which may never happen to a window
   // that is gone already: that one is left to SDL.
-  if (!SdlWindowGone(window)) SDL_DestroyWindow(window);
+  if (!SdlWindowGone(window)) {
+    NoteWindowDestroyed(window);
+    SDL_DestroyWindow(window);
+  }
   // A quit request that ended the loop without a window is acted on now that the box is gone.
   RunHandedOffJob();
   // As when a box closes on Windows, its owner becomes the active window again, if it is

@@ -96,6 +96,7 @@ BOOL DestroyWindow(HWND window) {
   ForgetMessagesFor(window);
   ForgetActiveWindow(window);
   RemoveWindowRecord(window);
+  NoteWindowDestroyed(sdl);
   SDL_DestroyWindow(sdl);
   return TRUE;
 }
