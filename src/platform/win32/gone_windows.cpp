@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -191,3 +192,20 @@ bool SdlWindowGone(SDL_Window* window) {
 bool DisplayLost() { return gDisplayLost.load(); }
 
 void SetDisplayLostAction(void (*action)()) { gDisplayLostAction = action; }
+
+// Mesa's software GL asks the size of the window it draws into at every frame and, when the
+// request fails because another client destroyed the window a moment before, goes on with the
+// size left in memory it never set: it then clears a buffer of any size, for seconds or without
+// end. The program's own definition comes first for every library that calls Xlib: a size that
+// could not be read is zero, and nothing is drawn.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* borderWidth,
+                               unsigned int* depth) {
+  using Query = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                           unsigned int*, unsigned int*);
+  static const auto query = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetGeometry"));
+  *root = 0;
+  *x = *y = 0;
+  *width = *height = *borderWidth = *depth = 0;
+  return query(display, drawable, root, x, y, width, height, borderWidth, depth);
+}
