@@ -193,7 +193,7 @@ void RunCase(const Case& c, bool windowManager, const std::string& name) {
   std::optional<WindowManager> manager;
   if (windowManager) {
     manager.emplace(server.Display(), game.PathOf("wm"));
-    ASSERT_TRUE(manager->Running()) << "openbox did not start";
+    ASSERT_TRUE(manager->Running()) << manager->Problem();
   }
   XClient client(server.Display());
   ASSERT_TRUE(client.Connected());
@@ -240,7 +240,7 @@ TEST(BoxOverGameWindow, OnTheWayOutUnderOpenbox) {
   XvfbServer server(game.PathOf("fb"), kScreenWidth, kScreenHeight);
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
   WindowManager manager(server.Display(), game.PathOf("wm"));
-  ASSERT_TRUE(manager.Running()) << "openbox did not start";
+  ASSERT_TRUE(manager.Running()) << manager.Problem();
   XClient client(server.Display());
   ASSERT_TRUE(client.Connected());
   client.MovePointer(0, 0);

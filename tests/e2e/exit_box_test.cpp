@@ -121,7 +121,7 @@ TEST_P(ExitBox, AnUnsavedDatabaseIsShownAndAnsweredOnTheWayOut) {
     std::optional<WindowManager> manager;
     if (GetParam()) {
       manager.emplace(server.Display(), game.PathOf("wm"));
-      ASSERT_TRUE(manager->Running()) << "openbox did not start";
+      ASSERT_TRUE(manager->Running()) << manager->Problem();
     }
     XClient client(server.Display());
     ASSERT_TRUE(client.Connected());

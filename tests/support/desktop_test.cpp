@@ -7,7 +7,7 @@ void DesktopTest::SetUp() {
   ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
   if (GetParam()) {
     manager_ = std::make_unique<WindowManager>(server_->Display(), screenFolder_.Path());
-    ASSERT_TRUE(manager_->Running()) << "openbox did not start";
+    ASSERT_TRUE(manager_->Running()) << manager_->Problem();
   }
   client_ = std::make_unique<XClient>(server_->Display());
   ASSERT_TRUE(client_->Connected());

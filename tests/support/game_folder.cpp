@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "support/stuck_game_report.h"
+
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder() {
@@ -68,6 +70,7 @@ pid_t GameFolder::Start(const RunOptions& options) const {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (pid > 0) WatchGame(pid);
   return pid;
 }
 
@@ -79,13 +82,16 @@ GameRun GameFolder::Finish(pid_t pid, int timeoutSeconds) const {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
+      ForgetGame(pid);
+      ADD_FAILURE() << "The game did not end within " << timeoutSeconds << " s.\n"
+                    << DescribeProcess(pid);
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      ADD_FAILURE_AT(__FILE__, __LINE__);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  ForgetGame(pid);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.boxes = Boxes();
   run.output = Read(".env/stdout");

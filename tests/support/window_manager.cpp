@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "support/stuck_game_report.h"
 #include "support/wait_until.h"
-#include "support/x_client.h"
 
 extern char** environ;
 
@@ -23,14 +23,21 @@ WindowManager::WindowManager(const std::string& display, const std::string& home
   std::vector<char*> envp;
   for (std::string& setting : env) envp.push_back(setting.data());
   envp.push_back(nullptr);
-  const char* argv[] = {"openbox", "--sm-disable", nullptr};
+  // openbox names itself on the root window before it has finished starting, and drops the map
+  // request of a window mapped in between: the window would never be shown. It runs its start-up
+  // command only once it is about to handle requests, so that command says when it is ready.
+  const std::string ready = home + "/openbox-ready";
+  unlink(ready.c_str());
+  const std::string startup = "touch '" + ready + "'";
+  const char* argv[] = {"openbox", "--sm-disable", "--startup", startup.c_str(), nullptr};
   if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, const_cast<char**>(argv), envp.data()) !=
       0) {
     pid_ = -1;
+    problem_ = "openbox could not be started";
     return;
   }
-  XClient client(display);
-  running_ = WaitUntil([&] { return client.WindowManagerRunning(); });
+  running_ = WaitUntil([&] { return access(ready.c_str(), F_OK) == 0; });
+  if (!running_) problem_ = "openbox did not run its start-up command:\n" + DescribeProcess(pid_);
 }
 
 WindowManager::~WindowManager() {

@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
+
 #include "support/wait_until.h"
 
 namespace {
@@ -67,6 +69,37 @@ std::string TitleOf(Display* display, Window window) {
   }
   if (data != nullptr) XFree(data);
   return title;
+}
+
+const char* MapStateName(int state) {
+  switch (state) {
+    case IsViewable:
+      return "viewable";
+    case IsUnviewable:
+      return "unviewable";
+    default:
+      return "unmapped";
+  }
+}
+
+void DescribeTree(Display* display, Window window, int depth, std::string& out) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%*s0x%lx %s %dx%d+%d+%d%s", depth * 2, "", children[i],
+                  MapStateName(attributes.map_state), attributes.width, attributes.height,
+                  attributes.x, attributes.y,
+                  attributes.override_redirect ? " override-redirect" : "");
+    const std::string title = TitleOf(display, children[i]);
+    out += line + (title.empty() ? "" : " \"" + title + "\"") + "\n";
+    DescribeTree(display, children[i], depth + 1, out);
+  }
+  if (children != nullptr) XFree(children);
 }
 
 template <typename Find>
@@ -142,21 +175,6 @@ ShownWindow XClient::FrameOf(unsigned long window) const {
     if (!XGetWindowAttributes(display_, current, &attributes)) return frame;
     return ShownWindow{current, attributes.x, attributes.y, attributes.width, attributes.height};
   }
-}
-
-bool XClient::WindowManagerRunning() const {
-  if (display_ == nullptr) return false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, left = 0;
-  unsigned char* data = nullptr;
-  const bool named =
-      XGetWindowProperty(display_, DefaultRootWindow(display_),
-                         XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                         XA_WINDOW, &type, &format, &items, &left, &data) == Success &&
-      items == 1;
-  if (data != nullptr) XFree(data);
-  return named;
 }
 
 std::vector<ShownWindow> XClient::WindowsTitled(const std::string& title) const {
@@ -246,6 +264,13 @@ void XClient::Destroy(unsigned long window) {
 void XClient::KillClientOf(unsigned long window) {
   XKillClient(display_, window);
   XSync(display_, False);
+}
+
+std::string XClient::WindowTree() const {
+  if (display_ == nullptr) return "(no connection to the server)\n";
+  std::string tree;
+  DescribeTree(display_, DefaultRootWindow(display_), 0, tree);
+  return tree.empty() ? "(no window)\n" : tree;
 }
 
 std::optional<ShownWindow> WaitForWindowOfSize(const XClient& client, int width, int height) {

@@ -33,13 +33,14 @@ class XClient {
   // The frame around a window: the top-level window that holds it, the window itself where no
   // window manager frames it. An empty one (id 0) when the window is gone.
   ShownWindow FrameOf(unsigned long window) const;
-  // Whether a window manager runs on the screen (it names its check window on the root).
-  bool WindowManagerRunning() const;
   // The mapped windows anywhere on the screen, framed by a window manager or not, whose title
   // (_NET_WM_NAME, else WM_NAME) is `title`, placed on the screen.
   std::vector<ShownWindow> WindowsTitled(const std::string& title) const;
   // The window a dialog is shown for (WM_TRANSIENT_FOR), 0 for none.
   unsigned long TransientFor(unsigned long window) const;
+  // Every window below the root, one line each, indented by depth: id, map state, place, size,
+  // override-redirect, title; for reports of failed waits.
+  std::string WindowTree() const;
   // The names of the server's core fonts that match an X font name pattern.
   std::vector<std::string> CoreFonts(const std::string& pattern) const;
 

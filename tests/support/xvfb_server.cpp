@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/stuck_game_report.h"
 #include "support/x_client.h"
 
 extern char** environ;
@@ -55,9 +56,11 @@ XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int heig
     number += byte;
   }
   if (!number.empty() && byte == '\n') display_ = ":" + number;
+  if (!display_.empty()) WatchDisplay(display_);
 }
 
 XvfbServer::~XvfbServer() {
+  if (!display_.empty()) ForgetDisplay(display_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
