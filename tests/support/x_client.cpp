@@ -25,29 +25,37 @@ bool HasClass(Display* display, Window window) {
   return true;
 }
 
-// The mapped windows below `parent`, at any depth, that `wanted` takes, placed on the screen.
-template <typename Wanted>
-void CollectViewable(Display* display, Window parent, const Wanted& wanted,
-                     std::vector<ShownWindow>& found) {
+// Calls `visit(child, attributes, root)` for each child of `parent` still there, bottom to top.
+template <typename Visit>
+void ForEachChild(Display* display, Window parent, const Visit& visit) {
   Window root = 0, unused = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, parent, &root, &unused, &children, &count)) return;
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) ||
-        attributes.map_state != IsViewable) {
-      continue;
+    if (XGetWindowAttributes(display, children[i], &attributes)) {
+      visit(children[i], attributes, root);
     }
-    if (wanted(children[i], attributes)) {
-      int x = 0, y = 0;
-      Window child = 0;
-      XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
-      found.push_back(ShownWindow{children[i], x, y, attributes.width, attributes.height});
-    }
-    CollectViewable(display, children[i], wanted, found);
   }
   if (children != nullptr) XFree(children);
+}
+
+// The mapped windows below `parent`, at any depth, that `wanted` takes, placed on the screen.
+template <typename Wanted>
+void CollectViewable(Display* display, Window parent, const Wanted& wanted,
+                     std::vector<ShownWindow>& found) {
+  ForEachChild(display, parent,
+               [&](Window window, const XWindowAttributes& attributes, Window root) {
+                 if (attributes.map_state != IsViewable) return;
+                 if (wanted(window, attributes)) {
+                   int x = 0, y = 0;
+                   Window child = 0;
+                   XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+                   found.push_back(ShownWindow{window, x, y, attributes.width, attributes.height});
+                 }
+                 CollectViewable(display, window, wanted, found);
+               });
 }
 
 // The window's title: _NET_WM_NAME, else WM_NAME.
@@ -82,24 +90,17 @@ const char* MapStateName(int state) {
   }
 }
 
-void DescribeTree(Display* display, Window window, int depth, std::string& out) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+void DescribeTree(Display* display, Window parent, int depth, std::string& out) {
+  ForEachChild(display, parent, [&](Window window, const XWindowAttributes& attributes, Window) {
     char line[160];
-    std::snprintf(line, sizeof line, "%*s0x%lx %s %dx%d+%d+%d%s", depth * 2, "", children[i],
+    std::snprintf(line, sizeof line, "%*s0x%lx %s %dx%d+%d+%d%s", depth * 2, "", window,
                   MapStateName(attributes.map_state), attributes.width, attributes.height,
                   attributes.x, attributes.y,
                   attributes.override_redirect ? " override-redirect" : "");
-    const std::string title = TitleOf(display, children[i]);
+    const std::string title = TitleOf(display, window);
     out += line + (title.empty() ? "" : " \"" + title + "\"") + "\n";
-    DescribeTree(display, children[i], depth + 1, out);
-  }
-  if (children != nullptr) XFree(children);
+    DescribeTree(display, window, depth + 1, out);
+  });
 }
 
 template <typename Find>
