@@ -17,6 +17,7 @@
 #include "support/game_folder.h"
 #include "support/kvf_files.h"
 #include "support/ogg_writer.h"
+#include "support/wait_until.h"
 #include "support/wav_files.h"
 
 namespace {
@@ -69,7 +70,7 @@ Game.window(64, 48)
   const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
   std::set<pid_t> seen;
   std::set<std::string> unblocked;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ScaledSeconds(60));
   while (ReadThread(tasks / std::to_string(pid)).running && !game.Exists("done") &&
          std::chrono::steady_clock::now() < deadline) {
     std::error_code gone;

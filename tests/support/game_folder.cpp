@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/stuck_game_report.h"
+#include "support/wait_until.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +77,7 @@ pid_t GameFolder::Start(const RunOptions& options) const {
 
 GameRun GameFolder::Finish(pid_t pid, int timeoutSeconds) const {
   GameRun run;
+  timeoutSeconds = ScaledSeconds(timeoutSeconds);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
   for (;;) {
@@ -113,7 +115,8 @@ std::vector<nlohmann::json> GameFolder::Boxes() const {
 }
 
 bool GameFolder::WaitForBox(const std::string& text, int timeoutSeconds) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(ScaledSeconds(timeoutSeconds));
   while (std::chrono::steady_clock::now() < deadline) {
     for (const nlohmann::json& box : Boxes()) {
       if (box["text"] == text) return true;

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "support/wait_until.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,7 +78,7 @@ PeakRun RunToFirstBox(const GameFolder& game, RunOptions options) {
   // One malloc arena: each thread's own would reserve 64 MB or more of address space, as many
   // as the threads that happened to allocate at once, and blur the peak by hundreds of MB.
   options.env.push_back("MALLOC_ARENA_MAX=1");
-  auto deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  auto deadline = Clock::now() + std::chrono::seconds(ScaledSeconds(options.timeoutSeconds));
   pid_t pid = game.Start(options);
   PeakRun result;
   while (!Exited(pid) && Clock::now() < deadline) {
