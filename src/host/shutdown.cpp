@@ -10,6 +10,7 @@
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/msgbox_log.h"
 #include "script/engine.h"
 #include "services/database.h"
 #include "services/license_page.h"
@@ -87,6 +88,8 @@ namespace {
   } else {
     ShutdownApp();
   }
+  // The boxes still open are written as the exit handlers would have written them.
+  LogUnansweredBoxes();
   std::fflush(nullptr);
   _exit(status & 0xFF);
 }
