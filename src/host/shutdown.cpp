@@ -9,6 +9,7 @@
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
+#include "platform/win32/main_thread.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/msgbox_log.h"
 #include "script/engine.h"
@@ -60,6 +61,10 @@ bool gShutdownRunning = false;
 int gNextShutdownStep = 0;
 
 void RunRemainingShutdownSteps() {
+  // They end what the program's own process started: a copy of it made by fork (SDL shows its
+  // box from one) shares the database file, the display connection and the rest, and ending any
+  // of them there would end them for the program.
+  if (InForkedCopy()) return;
   while (gNextShutdownStep < kShutdownStepCount) kShutdownSteps[gNextShutdownStep++]();
 }
 

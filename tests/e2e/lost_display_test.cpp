@@ -3,11 +3,15 @@
 // a tool that kills a window's client does. The game then ends with status 1 and its database
 // saved, or, where the save cannot be made, its old database whole and the failure told on
 // standard error; nothing is shown any more and nothing waits on the lost connection. A box
-// open at that moment is logged with a null answer.
+// open at that moment is logged with a null answer. Where no font can draw the program's own
+// box, SDL shows its box from a copy of the game made by fork: that copy ends with the game,
+// however the game ends, and does nothing of the game's own.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/database_on_small_disk.h"
 #include "support/desktop_test.h"
@@ -32,6 +36,21 @@ std::string GameScript(const std::string& afterRunning = "") {
          "  return unless $frames == 5\n"
          "  File.open('running', 'w').close\n" +
          afterRunning + "\nend\nGame.window(160, 120)\n";
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The processes of the game still there once it has ended, killed so that none outlives the
+// test; the wait allows for a kill the kernel is still delivering.
+std::vector<pid_t> ProcessesLeft(const GameFolder& game) {
+  std::vector<pid_t> left;
+  WaitUntil([&] { return (left = game.Processes()).empty(); });
+  for (pid_t pid : left) kill(pid, SIGKILL);
+  return left;
 }
 
 class LostDisplay : public DesktopTest {};
@@ -122,6 +141,66 @@ TEST_P(LostDisplay, EndsTheGameWithItsDatabaseSavedAndNoBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LostDisplay, testing::Values(false, true),
+                         WindowManagerName);
+
+// The server offers the X core fonts that SDL's box needs, and the game has no font to draw
+// its own box with.
+class LostDisplayUnderSdlBox : public DesktopTest {
+ protected:
+  LostDisplayUnderSdlBox() { coreFonts_ = CoreFonts::kInstalled; }
+};
+
+TEST_P(LostDisplayUnderSdlBox, EndsTheGameOnceAndLeavesNoCopyOfIt) {
+  enum class End { kServerGoes, kConnectionKilled, kGameKilled };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case cases[] = {
+      {"the server goes", End::kServerGoes},
+      {"the game's connection is killed", End::kConnectionKilled},
+      {"the game is killed", End::kGameKilled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!server_) SetUp();  // the case before took the server away
+    GameFolder game;
+    game.Write("data/root.rb", GameScript("  Game.yesnobox('Play again?', 'Question')"));
+    const pid_t pid = Start(game, "", {game.WithoutFonts()});
+    ASSERT_TRUE(WaitUntil([&] { return game.Exists("running"); })) << "the game did not run";
+    std::optional<ShownWindow> window = WaitForWindowTitled(*client_, kGameTitle);
+    ASSERT_TRUE(window.has_value()) << "the game window was not shown";
+    ASSERT_TRUE(WaitForWindowTitled(*client_, "Question").has_value()) << "no box was shown";
+    // SDL's box, shown by a copy of the game.
+    EXPECT_EQ(game.Processes().size(), 2u);
+    switch (c.end) {
+      case End::kServerGoes:
+        client_.reset();
+        server_.reset();
+        manager_.reset();
+        break;
+      case End::kConnectionKilled:
+        client_->KillClientOf(window->id);
+        break;
+      case End::kGameKilled:
+        kill(pid, SIGKILL);
+        break;
+    }
+    GameRun ended = game.Finish(pid, 30);
+    EXPECT_TRUE(ProcessesLeft(game).empty()) << "a copy of the game outlived it";
+    if (c.end == End::kGameKilled) continue;
+    EXPECT_EQ(ended.status, 1) << ended.errors;
+    EXPECT_EQ(Occurrences(ended.errors, kLost), 1u) << ended.errors;
+    EXPECT_EQ(ended.errors.find(UnsavedText(game.PathOf("Halvrin.database"))), std::string::npos)
+        << ended.errors;
+    EXPECT_NE(game.Read("Halvrin.database").find("saved"), std::string::npos);
+    ASSERT_EQ(ended.boxes.size(), 1u) << ended.errors;
+    EXPECT_EQ(ended.boxes[0]["caption"], "Question");
+    EXPECT_TRUE(ended.boxes[0]["answer"].is_null()) << ended.boxes[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, LostDisplayUnderSdlBox, testing::Values(false, true),
                          WindowManagerName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/win32/main_thread.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/msgbox_buttons.h"
 
@@ -128,6 +129,7 @@ void LoggedBox::Answered(int answer) {
 // window exists) and the quit signal that ends the process at once both come here; the lines
 // stay in their slots, since the process is ending.
 void LogUnansweredBoxes() {
+  if (InForkedCopy()) return;
   for (std::atomic<PendingLine*>& slot : gOpenBoxes) {
     if (PendingLine* pending = slot.load()) WriteOnce(*pending);
   }

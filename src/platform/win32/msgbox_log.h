@@ -25,5 +25,6 @@ class LoggedBox {
   int slot_ = -1;
 };
 
-// Writes the line of every box still open. Safe in a signal handler.
+// Writes the line of every box still open. Safe in a signal handler. Does nothing in a copy of
+// the process made by fork, whose boxes are the program's.
 void LogUnansweredBoxes();
