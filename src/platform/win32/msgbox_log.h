@@ -16,7 +16,9 @@ class LoggedBox {
   LoggedBox(const LoggedBox&) = delete;
   LoggedBox& operator=(const LoggedBox&) = delete;
 
-  void Answered(int answer);
+  // `unseen`: the box could not be shown on the display there is, so its line also goes to
+  // standard error where the log is a file.
+  void Answered(int answer, bool unseen = false);
 
  private:
   const std::string caption_;
