@@ -9,7 +9,9 @@
 #include "host/app_paths.h"
 #include "platform/win32/com.h"
 #include "platform/win32/files.h"
+#include "platform/win32/main_thread.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/msgbox_log.h"
 #include "script/engine.h"
 #include "services/database.h"
 #include "services/license_page.h"
@@ -59,6 +61,10 @@ bool gShutdownRunning = false;
 int gNextShutdownStep = 0;
 
 void RunRemainingShutdownSteps() {
+  // They end what the program's own process started: a copy of it made by fork (SDL shows its
+  // box from one) shares the database file, the display connection and the rest, and ending any
+  // of them there would end them for the program.
+  if (InForkedCopy()) return;
   while (gNextShutdownStep < kShutdownStepCount) kShutdownSteps[gNextShutdownStep++]();
 }
 
@@ -87,6 +93,8 @@ namespace {
   } else {
     ShutdownApp();
   }
+  // The boxes still open are written as the exit handlers would have written them.
+  LogUnansweredBoxes();
   std::fflush(nullptr);
   _exit(status & 0xFF);
 }

@@ -197,4 +197,28 @@ TEST(MessageBoxOnXvfb, ShowsItsTextAndTakesItsAnswer) {
   }
 }
 
+// With no font for the program's own box and no X core font for SDL's, no box can be shown: the
+// box answers as Escape would, and its line goes to standard error too, where the player can
+// still read it.
+TEST(MessageBoxOnXvfb, ThatNothingCanShowIsToldOnStandardError) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  GameFolder game;
+  std::filesystem::create_directories(game.PathOf("fb"));
+  XvfbServer server(game.PathOf("fb"), kScreenWidth, kScreenHeight, CoreFonts::kBuiltInOnly);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  game.Write("data/root.rb",
+             AfterWindowOpens("  exit(Game.yesnobox('Play again?', 'Question') ? 1 : 2)"));
+  RunOptions options;
+  options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display(), game.WithoutFonts()};
+  GameRun run = game.Finish(game.Start(options), 30);
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(run.boxes.size(), 1u) << run.errors;
+  EXPECT_EQ(run.boxes[0]["caption"], "Question");
+  EXPECT_EQ(run.boxes[0]["answer"], "no");
+  const std::string line = run.boxes[0].dump() + "\n";
+  const size_t at = run.errors.find(line);
+  EXPECT_NE(at, std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find(line, at + 1), std::string::npos) << "written twice: " << run.errors;
+}
+
 }  // namespace

@@ -105,6 +105,28 @@ GameRun GameFolder::Run(const RunOptions& options) const {
   return Finish(Start(options), options.timeoutSeconds);
 }
 
+std::string GameFolder::WithoutFonts() const {
+  fs::create_directories(PathOf(".env/fonts"));
+  Write(".env/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + PathOf(".env/fonts") +
+                               "</dir>\n  <cachedir>" + PathOf(".env/fontcache") +
+                               "</cachedir>\n</fontconfig>\n");
+  return "FONTCONFIG_FILE=" + PathOf(".env/fonts.conf");
+}
+
+std::vector<pid_t> GameFolder::Processes() const {
+  std::vector<pid_t> found;
+  std::error_code error;
+  const fs::path exe = fs::canonical(PathOf("halvrin"), error);
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // A process that has ended but was not waited for yet has no executable any more.
+    std::error_code unreadable;
+    if (fs::read_symlink(entry.path() / "exe", unreadable) == exe) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
 std::vector<nlohmann::json> GameFolder::Boxes() const {
   std::vector<nlohmann::json> boxes;
   std::ifstream log(PathOf(".env/msgbox.log"));

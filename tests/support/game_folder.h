@@ -41,6 +41,12 @@ class GameFolder : public TempDir {
   pid_t Start(const RunOptions& options = {}) const;
   GameRun Finish(pid_t pid, int timeoutSeconds = 60) const;
 
+  // The setting (NAME=value) that leaves the game no font at all: fontconfig reads a
+  // configuration of an empty font folder.
+  std::string WithoutFonts() const;
+  // The processes running this folder's executable: the game, and any copy of it made by fork.
+  std::vector<pid_t> Processes() const;
+
   // The messages boxes logged so far.
   std::vector<nlohmann::json> Boxes() const;
   // Waits (bounded) until a box with exactly that text has been logged.

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "support/stuck_game_report.h"
 #include "support/x_client.h"
@@ -28,7 +29,7 @@ uint32_t BigEndian32(const std::string& bytes, size_t offset) {
 
 bool XvfbInstalled() { return access("/usr/bin/Xvfb", X_OK) == 0; }
 
-XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int height)
+XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int height, CoreFonts fonts)
     : frameBufferFile_(frameBufferFolder + "/Xvfb_screen0"), width_(width), height_(height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -36,12 +37,14 @@ XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int heig
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* argv[] = {"Xvfb", "-wr", "-displayfd", "3", "-screen", "0", screen.c_str(), "-fbdir",
-                        frameBufferFolder.c_str(), "-nolisten", "tcp",
-                        // Only the server's own "fixed" and "cursor": like a desktop without
-                        // X core fonts, whatever this machine has installed.
-                        "-fp", "built-ins", nullptr};
-  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+  std::vector<const char*> argv = {"Xvfb",    "-wr", "-displayfd",  "3",
+                                   "-screen", "0",   screen.c_str()};
+  argv.insert(argv.end(), {"-fbdir", frameBufferFolder.c_str(), "-nolisten", "tcp"});
+  // Only the server's own "fixed" and "cursor", whatever this machine has installed.
+  if (fonts == CoreFonts::kBuiltInOnly) argv.insert(argv.end(), {"-fp", "built-ins"});
+  argv.push_back(nullptr);
+  char** args = const_cast<char**>(argv.data());
+  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ) != 0) {
     pid_ = -1;
   }
   posix_spawn_file_actions_destroy(&actions);

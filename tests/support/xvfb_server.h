@@ -11,10 +11,17 @@
 // Whether Xvfb is installed; the tests that need it are skipped where it is not.
 bool XvfbInstalled();
 
+// The X core fonts a server offers.
+enum class CoreFonts {
+  kBuiltInOnly,  // its own "fixed" and "cursor", like a desktop without X core fonts
+  kInstalled,    // also those this machine has installed, on the server's own font path
+};
+
 class XvfbServer {
  public:
   // Starts a server with one screen of that size, its frame buffer file in `frameBufferFolder`.
-  XvfbServer(const std::string& frameBufferFolder, int width, int height);
+  XvfbServer(const std::string& frameBufferFolder, int width, int height,
+             CoreFonts fonts = CoreFonts::kBuiltInOnly);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/win32/main_thread.h"
+
 namespace {
 
 struct FaceAlias {
@@ -43,6 +45,8 @@ bool gFontconfigReady = false;
 
 // Gives fontconfig's caches back at exit, so that leak checkers see only the program's own.
 void FinishFontconfig() {
+  // A copy of the process made by fork (SDL's box) may hold the lock of a thread it lacks.
+  if (InForkedCopy()) return;
   std::lock_guard<std::mutex> hold(gFontconfigLock);
   FcFini();
   gFontconfigReady = false;

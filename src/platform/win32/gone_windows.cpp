@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "platform/win32/main_thread.h"
 
 namespace {
 
@@ -39,15 +42,24 @@ std::optional<XErrorEvent> gHeld;
 std::atomic<bool> gDisplayLost{false};
 XIOErrorHandler gPreviousIo = nullptr;
 void (*gDisplayLostAction)() = nullptr;
+// The program's own connection, as SDL's video opened it; null until a window is watched.
+std::atomic<Display*> gDisplay{nullptr};
 
-XID XWindowOf(SDL_Window* window) {
+struct XWindowOnDisplay {
+  XID window = 0;  // 0: none on X
+  Display* display = nullptr;
+};
+
+XWindowOnDisplay XWindowAndDisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return 0;
+    return {};
   }
-  return info.info.x11.window;
+  return {info.info.x11.window, info.info.x11.display};
 }
+
+XID XWindowOf(SDL_Window* window) { return XWindowAndDisplayOf(window).window; }
 
 // Under the lock.
 Watched* Find(XID window) {
@@ -76,7 +88,15 @@ bool AnyGone() {
 // held until the next pump settles it, unless a window is known to be gone already. Makes no
 // Xlib call: Xlib is in the middle of one.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+  const bool aboutAWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+  // A copy made by fork to show SDL's box, on a connection of its own: its owner window gone
+  // leaves the box as it is, and any other error ends the copy alone, without the exit handlers
+  // that belong to the program (the lock may also have been held by a thread the copy lacks).
+  if (InForkedCopy()) {
+    if (!aboutAWindow) _exit(1);
+    return 0;
+  }
+  if (aboutAWindow) {
     std::lock_guard lock(gLock);
     if (Find(error->resourceid) != nullptr) {
       NoteGone(error->resourceid);
@@ -93,6 +113,9 @@ int OnXError(Display* display, XErrorEvent* error) {
 // GL driver's held by the call that failed: what would still use the connection then (the GL
 // driver's teardown, a box) can wait on it or spin on a window whose size it can no longer ask.
 int OnXIoError(Display* display) {
+  // The copy that showed SDL's box lost its own connection: the program's, if it went too, is
+  // the program's to find lost.
+  if (InForkedCopy()) _exit(1);
   gDisplayLost.store(true);
   if (gDisplayLostAction != nullptr) gDisplayLostAction();
   return gPreviousIo != nullptr ? gPreviousIo(display) : 0;
@@ -127,8 +150,9 @@ void StartNotingGoneWindows() {
 }
 
 void WatchWindow(SDL_Window* window) {
-  const XID id = XWindowOf(window);
+  const auto [id, display] = XWindowAndDisplayOf(window);
   if (id == 0) return;
+  gDisplay.store(display);
   const Uint32 sdlId = SDL_GetWindowID(window);
   std::lock_guard lock(gLock);
   if (Find(id) != nullptr) return;
@@ -190,6 +214,13 @@ bool SdlWindowGone(SDL_Window* window) {
 }
 
 bool DisplayLost() { return gDisplayLost.load(); }
+
+void ConfirmDisplayConnection() {
+  Display* display = gDisplay.load();
+  // A round trip: a connection that is lost calls the handler, and the action then ends the
+  // process.
+  if (display != nullptr && !DisplayLost()) XSync(display, False);
+}
 
 void SetDisplayLostAction(void (*action)()) { gDisplayLostAction = action; }
 

@@ -30,7 +30,12 @@ void NoteWindowSystemEvent(const SDL_Event& event);
 bool SdlWindowGone(SDL_Window* window);
 // Whether the connection to the X server is lost.
 bool DisplayLost();
+// On the main thread: asks the server whether the connection is still there, where SDL's video
+// has a window on X; a connection lost runs the action below.
+void ConfirmDisplayConnection();
 // Runs, on the thread that found the connection lost, in place of Xlib's own exit: it must end
 // the process without using the connection, and without the exit handlers of the libraries that
-// still would (the GL driver's). Without one, Xlib ends the process as it does by default.
+// still would (the GL driver's). Without one, Xlib ends the process as it does by default. In a
+// copy of the process made by fork, which shows SDL's box on a connection of its own, a lost
+// connection ends the copy at once and the action never runs.
 void SetDisplayLostAction(void (*action)());

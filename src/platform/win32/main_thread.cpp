@@ -11,6 +11,7 @@ namespace {
 
 // A plain integer, so it is set before any static constructor may ask for it.
 pid_t gMainThread = 0;
+pid_t gOwnProcess = 0;
 std::atomic<void (*)(void*)> gJob{nullptr};
 std::atomic<void*> gJobContext{nullptr};
 std::atomic<bool> gJobPosted{false};
@@ -22,7 +23,10 @@ std::atomic<int> gParkedCount{0};
 
 }  // namespace
 
-void MarkMainThread() { gMainThread = gettid(); }
+void MarkMainThread() {
+  gMainThread = gettid();
+  gOwnProcess = getpid();
+}
 
 bool IsMainThread() { return gettid() == gMainThread; }
 
@@ -41,6 +45,8 @@ void RunHandedOffJob() {
   if (auto* job = gJob.exchange(nullptr)) job(gJobContext.load());
   RunQuitWithoutWindow();
 }
+
+bool InForkedCopy() { return gOwnProcess != 0 && getpid() != gOwnProcess; }
 
 int CurrentThreadId() { return gettid(); }
 

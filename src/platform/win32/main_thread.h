@@ -3,9 +3,15 @@
 // messages, sleeps or waits.
 #pragma once
 
-// Marks the calling thread as the main thread (done once, at start-up).
+// Marks the calling thread as the main thread, and its process as the program's own (done
+// once, at start-up).
 void MarkMainThread();
 bool IsMainThread();
+
+// Whether this process is a copy of the program's made by fork, as SDL makes one to show its
+// own box: what was set up for the program's own process (its shutdown, its exit handlers, its
+// answer to a lost display) must never run there. Async-signal-safe.
+bool InForkedCopy();
 
 // From any other thread: queues `job` for the main thread and never returns (the thread
 // waits for the process to end). Only the first job posted is run.

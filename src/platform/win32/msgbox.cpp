@@ -50,12 +50,16 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
   const ButtonSet& set = ButtonSetOf(type);
   LoggedBox logged(caption, text, type);
   int answer = NextScriptedAnswer();
+  bool unseen = false;
   if (answer == 0 && DisplayAvailable()) {
     answer = ShowDrawnBox(owner, text, caption, set);
     if (answer == 0) answer = ShowSdlBox(owner, text, caption, type, set);
+    // Neither box could be shown (SDL's needs X core fonts): the player is told on standard
+    // error, as where there is no display.
+    unseen = answer == 0;
   }
   if (answer == 0) answer = set.escapeAnswer;
-  logged.Answered(answer);
+  logged.Answered(answer, unseen);
   return answer;
 }
 

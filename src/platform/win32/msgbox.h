@@ -4,7 +4,9 @@
 // error or to the file named by HALVRIN_MSGBOX_LOG (msgbox_log.h), and can be answered by a
 // script:
 // HALVRIN_MSGBOX_ANSWERS holds answers ("yes", "no", "ok", "cancel") separated by commas, used
-// one per box. With no display the box answers OK, else No (else Cancel).
+// one per box. With no display the box answers OK, else No (else Cancel), as it does where
+// there is a display but neither box can be shown on it; the line of such a box also goes to
+// standard error when the log is a file.
 #pragma once
 
 #include "platform/win32/types.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/win32/main_thread.h"
 #include "platform/win32/msgbox.h"
 #include "platform/win32/msgbox_buttons.h"
 
@@ -70,9 +71,10 @@ std::string LogPath() {
   return path ? path : "";
 }
 
-// Appends the line to the log, or to standard error when there is none or it cannot be opened.
-// Async-signal-safe. `waitForReader` false: a log nobody reads yet (a FIFO) is not waited for.
-void AppendLine(const std::string& line, const std::string& logPath, bool waitForReader) {
+// Appends the line to the log, or to standard error when there is none or it cannot be opened;
+// whether it went to standard error. Async-signal-safe. `waitForReader` false: a log nobody
+// reads yet (a FIFO) is not waited for.
+bool AppendLine(const std::string& line, const std::string& logPath, bool waitForReader) {
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK);
   const int opened = logPath.empty() ? -1 : open(logPath.c_str(), flags, 0666);
   const int fd = opened >= 0 ? opened : STDERR_FILENO;
@@ -83,6 +85,7 @@ void AppendLine(const std::string& line, const std::string& logPath, bool waitFo
     done += static_cast<size_t>(wrote);
   }
   if (opened >= 0) close(opened);
+  return opened < 0;
 }
 
 // The process is ending: its line is not held up by a log nobody reads.
@@ -117,8 +120,9 @@ LoggedBox::LoggedBox(const std::string& caption, const std::string& text, UINT t
 
 LoggedBox::~LoggedBox() { ReleaseSlot(slot_); }
 
-void LoggedBox::Answered(int answer) {
-  AppendLine(LineOf(caption_, text_, type_, answer), LogPath(), true);
+void LoggedBox::Answered(int answer, bool unseen) {
+  const std::string line = LineOf(caption_, text_, type_, answer);
+  if (!AppendLine(line, LogPath(), true) && unseen) AppendLine(line, "", true);
   // Only once the line is out: a process ending meanwhile still writes the open one.
   ReleaseSlot(slot_);
   slot_ = -1;
@@ -128,6 +132,7 @@ void LoggedBox::Answered(int answer) {
 // window exists) and the quit signal that ends the process at once both come here; the lines
 // stay in their slots, since the process is ending.
 void LogUnansweredBoxes() {
+  if (InForkedCopy()) return;
   for (std::atomic<PendingLine*>& slot : gOpenBoxes) {
     if (PendingLine* pending = slot.load()) WriteOnce(*pending);
   }

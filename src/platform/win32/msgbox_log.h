@@ -16,7 +16,9 @@ class LoggedBox {
   LoggedBox(const LoggedBox&) = delete;
   LoggedBox& operator=(const LoggedBox&) = delete;
 
-  void Answered(int answer);
+  // `unseen`: the box could not be shown on the display there is, so its line also goes to
+  // standard error where the log is a file.
+  void Answered(int answer, bool unseen = false);
 
  private:
   const std::string caption_;
@@ -25,5 +27,6 @@ class LoggedBox {
   int slot_ = -1;
 };
 
-// Writes the line of every box still open. Safe in a signal handler.
+// Writes the line of every box still open. Safe in a signal handler. Does nothing in a copy of
+// the process made by fork, whose boxes are the program's.
 void LogUnansweredBoxes();

@@ -7,6 +7,7 @@
 #include "platform/win32/msgbox_buttons.h"
 #include "platform/win32/types.h"
 
-// The answer, or 0 when the box could not be shown or was closed without one.
+// The answer (the Escape answer when the box was closed without one), or 0 when the box could
+// not be shown.
 int ShowSdlBox(HWND owner, const std::string& text, const std::string& caption, UINT type,
                const ButtonSet& set);

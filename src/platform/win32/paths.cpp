@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/main_thread.h"
 #include "platform/win32/private_dir.h"
 
 namespace {
@@ -21,7 +22,10 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 // bytes, so that nothing has to be constructed before the paths are set up at load.
 char gFreshTemporaryDirectory[MAX_FULL_PATH];
 
-void RemoveFreshTemporaryDirectory() { rmdir(gFreshTemporaryDirectory); }
+// Not from a copy of the process made by fork (SDL's box), while the program still uses it.
+void RemoveFreshTemporaryDirectory() {
+  if (!InForkedCopy()) rmdir(gFreshTemporaryDirectory);
+}
 
 // The user's own folder in the system's temporary folder. When it cannot be used (a file, or
 // a folder of someone else's, in its place) a fresh private folder serves this run instead;
