@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,8 +54,14 @@ pid_t GameFolder::Start(const RunOptions& options) const {
   std::vector<std::string> args = {folder + "/halvrin"};
   args.insert(args.end(), options.args.begin(), options.args.end());
 
+  const pid_t test = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // A test process that ends before its game (a failure, a time limit) takes the game with it:
+    // a game left running would load the machine for every test after it. Tied to the thread
+    // that starts the game, which waits for its end.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != test) _exit(127);
     if (chdir(folder.c_str()) != 0) _exit(127);
     int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (out >= 0) dup2(out, 1);
