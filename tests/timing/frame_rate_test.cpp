@@ -1,7 +1,6 @@
 // The frame loop's pace on the real program: never faster than 60 frames a second (a few frames
-// allowed for where the second's edges fall), which no load
-// on the machine can change. How close to 60 a game comes is the machine's to say, and
-// bench/run_frame_rate.sh measures it.
+// allowed for where the second's edges fall), which no load on the machine can change. How close
+// to 60 a game comes is the machine's to say, and bench/run_frame_rate.sh measures it.
 #include <gtest/gtest.h>
 
 #include <string>
