@@ -1,13 +1,18 @@
 // The game's windows destroyed by another X client, as a tool that closes windows from outside
 // does, on a real X server whose GL is Mesa's software driver, with and without a window manager.
-// The game window gone, in a window or in full screen, at a frame or before the first, ends the
-// game as a confirmed close does: Game.finalize runs, the database is saved, the status is 0; a
-// box open then closes as its close button would. A box's own window gone closes the box the same
-// way, and the game goes on.
+// The game window gone, in a window or in full screen, at a frame or before the first, or around a
+// screen-mode switch either way, ends the game as a confirmed close does: Game.finalize runs, the
+// database is saved, the status is 0; a box open then closes as its close button would. A box's own
+// window gone closes the box the same way, and the game goes on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/desktop_test.h"
 #include "support/game_folder.h"
@@ -155,6 +160,104 @@ TEST_P(GoneWindow, DestroyedInFullScreenOrBeforeTheFirstFrameEndsTheGameThroughG
       }
       DestroyGameWindow(c.titled);
       ExpectEndedThroughGameFinalize(game, pid);
+    }
+  }
+}
+
+// A game titled `title` that runs `atFrame` at every frame, with its count in $frames.
+std::string SwitchingScript(const std::string& title, const std::string& atFrame) {
+  return "Database.set('saved', 'yes')\n"
+         "def Game.finalize\n  Database.set('finalized', 'yes')\nend\n"
+         "def Game.update\n  $frames = ($frames || 0) + 1\n  Game.caption('" +
+         title + "') if $frames == 1\n  " + atFrame +
+         "\nend\n"
+         "Game.window(160, 120)\n";
+}
+
+// The switches begin half a second after the title is set, by when the test has found the
+// window; "switched" is written right after the switch that the test times from.
+constexpr char kLeaveAfterASecond[] =
+    "Game.setscreenmode(true) if $frames == 30\n"
+    "  if $frames == 90\n    Game.setscreenmode(false)\n    File.open('switched', 'w').close\n  "
+    "end";
+constexpr char kEnter[] =
+    "if $frames == 30\n    Game.setscreenmode(true)\n    File.open('switched', 'w').close\n  end";
+// Full screen and back every 10 frames.
+constexpr char kSwitchEveryTenFrames[] =
+    "if $frames >= 30 && $frames % 10 == 0\n    Game.setscreenmode(!Game.getscreenmode)\n"
+    "    File.open('switched', 'w').close\n  end";
+
+struct SwitchingRun {
+  std::string title;
+  int delayMs;  // from "switched" to the window's end
+  GameFolder game;
+  pid_t pid = -1;
+  unsigned long window = 0;
+  std::optional<std::chrono::steady_clock::time_point> destroyAt;
+  bool destroyed = false;
+};
+
+// One pass of the test's loop, which acts for every run in turn, so that each is timed alone:
+// it finds the game window, notes when the game has switched, destroys the window once its delay
+// has passed. Whether every window is destroyed.
+bool ActOnEveryRun(XClient& client, std::vector<std::unique_ptr<SwitchingRun>>& runs) {
+  bool allDestroyed = true;
+  for (auto& run : runs) {
+    const auto now = std::chrono::steady_clock::now();
+    if (run->window == 0) {
+      const std::vector<ShownWindow> shown = client.WindowsTitled(run->title);
+      if (!shown.empty()) run->window = shown.front().id;
+    } else if (!run->destroyAt && run->game.Exists("switched")) {
+      run->destroyAt = now + std::chrono::milliseconds(run->delayMs);
+    } else if (run->destroyAt && !run->destroyed && now >= *run->destroyAt) {
+      client.Destroy(run->window);
+      run->destroyed = true;
+    }
+    allDestroyed = allDestroyed && run->destroyed;
+  }
+  return allDestroyed;
+}
+
+// Another client destroys the game window at any moment around a switch of the screen mode
+// (SDL would wait on it for ever there): the game still ends through Game.finalize.
+TEST_P(GoneWindow, DestroyedAroundAScreenModeSwitchEndsTheGameThroughGameFinalize) {
+  struct Case {
+    const char* name;
+    const char* atFrame;
+    int latestMs;  // the window is destroyed up to that long after "switched"
+    bool spread;   // at delays spread evenly over that time, else at random ones
+  };
+  const Case cases[] = {
+      {"leaving full screen", kLeaveAfterASecond, 150, true},
+      {"entering full screen", kEnter, 150, true},
+      {"switching every 10 frames", kSwitchEveryTenFrames, 1000, false},
+  };
+  constexpr int kRuns = 20;
+  // Runs at once, each game with a title of its own.
+  constexpr int kTogether = 10;
+  std::mt19937 random(20240917);
+  for (const Case& c : cases) {
+    for (int first = 0; first < kRuns; first += kTogether) {
+      std::vector<std::unique_ptr<SwitchingRun>> runs;
+      for (int run = first; run < first + kTogether; ++run) {
+        auto& started = runs.emplace_back(std::make_unique<SwitchingRun>());
+        started->title = "Switching game " + std::to_string(run + 1);
+        started->delayMs = c.spread ? run * c.latestMs / (kRuns - 1)
+                                    : std::uniform_int_distribution<int>(0, c.latestMs)(random);
+        started->game.Write("data/root.rb", SwitchingScript(started->title, c.atFrame));
+        started->pid = Start(started->game);
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!ActOnEveryRun(*client_, runs) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      for (auto& run : runs) {
+        SCOPED_TRACE(std::string(c.name) + ", " + run->title + ", " + std::to_string(run->delayMs) +
+                     " ms after the switch");
+        EXPECT_TRUE(run->destroyed)
+            << (run->window == 0 ? "the game window was not shown" : "the game did not switch");
+        ExpectEndedThroughGameFinalize(run->game, run->pid);
+      }
     }
   }
 }

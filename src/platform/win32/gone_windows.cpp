@@ -40,13 +40,14 @@ std::atomic<bool> gDisplayLost{false};
 XIOErrorHandler gPreviousIo = nullptr;
 void (*gDisplayLostAction)() = nullptr;
 
+// Requests of XRequestsFail on this thread are on their way; one of them failed.
+thread_local bool tTrapping = false;
+thread_local bool tTrapped = false;
+
 XID XWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return 0;
-  }
-  return info.info.x11.window;
+  Display* display = nullptr;
+  XID id = 0;
+  return XWindowBehind(window, &display, &id) ? id : 0;
 }
 
 // Under the lock.
@@ -76,6 +77,14 @@ bool AnyGone() {
 // held until the next pump settles it, unless a window is known to be gone already. Makes no
 // Xlib call: Xlib is in the middle of one.
 int OnXError(Display* display, XErrorEvent* error) {
+  if (tTrapping) {
+    tTrapped = true;
+    std::lock_guard lock(gLock);
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+      NoteGone(error->resourceid);
+    }
+    return 0;
+  }
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     std::lock_guard lock(gLock);
     if (Find(error->resourceid) != nullptr) {
@@ -187,6 +196,28 @@ bool SdlWindowGone(SDL_Window* window) {
   std::lock_guard lock(gLock);
   const Watched* watched = Find(id);
   return watched != nullptr && watched->fate == Fate::kGone;
+}
+
+bool XWindowBehind(SDL_Window* window, Display** display, unsigned long* xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  *display = info.info.x11.display;
+  *xWindow = info.info.x11.window;
+  return true;
+}
+
+bool XRequestsFail(Display* display, const std::function<void()>& requests) {
+  // Errors of earlier requests are not these requests' own.
+  XSync(display, False);
+  tTrapping = true;
+  tTrapped = false;
+  requests();
+  XSync(display, False);
+  tTrapping = false;
+  return tTrapped;
 }
 
 bool DisplayLost() { return gDisplayLost.load(); }
