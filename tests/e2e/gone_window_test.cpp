@@ -169,8 +169,8 @@ TEST_P(GoneWindow, DestroyedInFullScreenOrBeforeTheFirstFrameEndsTheGameThroughG
 }
 
 // A game titled `title` that, once the file "go" is there, runs `atFrame` at every frame with the
-// frames since then in `n`; "switched" is to be written right after the switch that the test
-// times from.
+// frames since then in `n`; "switching" is to be written right before the switch that the test
+// times from, as the switch may take a while.
 std::string SwitchingScript(const std::string& title, const std::string& atFrame) {
   return "Database.set('saved', 'yes')\n"
          "def Game.finalize\n  Database.set('finalized', 'yes')\nend\n"
@@ -186,17 +186,17 @@ std::string SwitchingScript(const std::string& title, const std::string& atFrame
 // Full screen for a second, then back.
 constexpr char kLeaveAfterASecond[] =
     "Game.setscreenmode(true) if n == 0\n"
-    "  if n == 60\n    Game.setscreenmode(false)\n    File.open('switched', 'w').close\n  end";
+    "  if n == 60\n    File.open('switching', 'w').close\n    Game.setscreenmode(false)\n  end";
 constexpr char kEnter[] =
-    "if n == 0\n    Game.setscreenmode(true)\n    File.open('switched', 'w').close\n  end";
+    "if n == 0\n    File.open('switching', 'w').close\n    Game.setscreenmode(true)\n  end";
 // Full screen and back every 10 frames.
 constexpr char kSwitchEveryTenFrames[] =
-    "if n % 10 == 0\n    Game.setscreenmode(!Game.getscreenmode)\n"
-    "    File.open('switched', 'w').close\n  end";
+    "if n % 10 == 0\n    File.open('switching', 'w').close\n"
+    "    Game.setscreenmode(!Game.getscreenmode)\n  end";
 
 struct SwitchingRun {
   std::string title;
-  int delayMs;  // from "switched" to the window's end
+  int delayMs;  // from "switching" to the window's end
   GameFolder game;
   pid_t pid = -1;
   unsigned long window = 0;
@@ -221,14 +221,14 @@ bool FindEveryWindow(XClient& client, std::vector<std::unique_ptr<SwitchingRun>>
 }
 
 // One pass of the test's loop, which acts for every run in turn, so that each is timed alone: it
-// notes when the game has switched, and destroys the window once its delay has passed. Whether
+// notes when the game begins to switch, and destroys the window once its delay has passed. Whether
 // every window is destroyed.
 bool ActOnEveryRun(XClient& client, std::vector<std::unique_ptr<SwitchingRun>>& runs) {
   bool allDestroyed = true;
   for (auto& run : runs) {
     const auto now = std::chrono::steady_clock::now();
     if (run->window == 0) continue;
-    if (!run->destroyAt && run->game.Exists("switched")) {
+    if (!run->destroyAt && run->game.Exists("switching")) {
       run->destroyAt = now + std::chrono::milliseconds(run->delayMs);
     } else if (run->destroyAt && !run->destroyed && now >= *run->destroyAt) {
       client.Destroy(run->window);
