@@ -16,5 +16,7 @@ bool PumpMessages() {
       return false;
     }
   }
-  return true;
+  // The player may have quit in a pump whose caller could not stop there (the device reset of a
+  // screen-mode switch): the window's WM_DESTROY comes only once.
+  return !gQuitRequested;
 }

@@ -103,11 +103,11 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     bool fullscreen;
     Box expected;
   };
-  // Without a window manager the 640 x 480 window is centred, and it keeps that size in full
-  // screen (nothing applies the full-screen state), so the full-screen picture of 1024 x 600 is
-  // seen from its top-left corner: the black letterbox of 112 columns, then the movie.
+  // Without a window manager the 640 x 480 window is centred; in full screen it covers the
+  // 1024 x 600 screen, where the game picture is 800 x 600 between black letterboxes of 112
+  // columns.
   for (const Case& c : {Case{false, Box{192, 60, 831, 539, 640 * 480}},
-                        Case{true, Box{192 + 112, 60, 831, 539, (640 - 112) * 480}}}) {
+                        Case{true, Box{112, 0, 911, 599, 800 * 600}}}) {
     std::string frameBuffer = game_.PathOf(c.fullscreen ? "fb-fullscreen" : "fb-window");
     std::filesystem::create_directories(frameBuffer);
     XvfbServer server(frameBuffer, kDisplayWidth, kDisplayHeight);
@@ -132,8 +132,10 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     EXPECT_EQ(box.bottom, c.expected.bottom) << c.fullscreen;
     EXPECT_EQ(box.count, c.expected.count) << c.fullscreen;
     if (c.fullscreen) {
-      EXPECT_EQ(screen[300 * kDisplayWidth + 192], 0u) << "the letterbox is black";
-      EXPECT_EQ(screen[300 * kDisplayWidth + 303], 0u) << "the letterbox is black";
+      EXPECT_EQ(screen[300 * kDisplayWidth], 0u) << "the letterbox is black";
+      EXPECT_EQ(screen[300 * kDisplayWidth + 111], 0u) << "the letterbox is black";
+      EXPECT_EQ(screen[300 * kDisplayWidth + 912], 0u) << "the letterbox is black";
+      EXPECT_EQ(screen[300 * kDisplayWidth + 1023], 0u) << "the letterbox is black";
     }
     EXPECT_EQ(windows, 1) << "only the game's window is on the screen";
     EXPECT_EQ(run.status, 0);

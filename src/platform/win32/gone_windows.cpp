@@ -45,21 +45,15 @@ void (*gDisplayLostAction)() = nullptr;
 // The program's own connection, as SDL's video opened it; null until a window is watched.
 std::atomic<Display*> gDisplay{nullptr};
 
-struct XWindowOnDisplay {
-  XID window = 0;  // 0: none on X
+// Requests of XRequestsFail on this thread are on their way; one of them failed.
+thread_local bool tTrapping = false;
+thread_local bool tTrapped = false;
+
+XID XWindowOf(SDL_Window* window) {
   Display* display = nullptr;
-};
-
-XWindowOnDisplay XWindowAndDisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    return {};
-  }
-  return {info.info.x11.window, info.info.x11.display};
+  XID id = 0;
+  return XWindowBehind(window, &display, &id) ? id : 0;
 }
-
-XID XWindowOf(SDL_Window* window) { return XWindowAndDisplayOf(window).window; }
 
 // Under the lock.
 Watched* Find(XID window) {
@@ -94,6 +88,12 @@ int OnXError(Display* display, XErrorEvent* error) {
   // that belong to the program (the lock may also have been held by a thread the copy lacks).
   if (InForkedCopy()) {
     if (!aboutAWindow) _exit(1);
+    return 0;
+  }
+  if (tTrapping) {
+    tTrapped = true;
+    std::lock_guard lock(gLock);
+    if (aboutAWindow) NoteGone(error->resourceid);
     return 0;
   }
   if (aboutAWindow) {
@@ -150,8 +150,9 @@ void StartNotingGoneWindows() {
 }
 
 void WatchWindow(SDL_Window* window) {
-  const auto [id, display] = XWindowAndDisplayOf(window);
-  if (id == 0) return;
+  Display* display = nullptr;
+  XID id = 0;
+  if (!XWindowBehind(window, &display, &id) || id == 0) return;
   gDisplay.store(display);
   const Uint32 sdlId = SDL_GetWindowID(window);
   std::lock_guard lock(gLock);
@@ -211,6 +212,28 @@ bool SdlWindowGone(SDL_Window* window) {
   std::lock_guard lock(gLock);
   const Watched* watched = Find(id);
   return watched != nullptr && watched->fate == Fate::kGone;
+}
+
+bool XWindowBehind(SDL_Window* window, Display** display, unsigned long* xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  *display = info.info.x11.display;
+  *xWindow = info.info.x11.window;
+  return true;
+}
+
+bool XRequestsFail(Display* display, const std::function<void()>& requests) {
+  // Errors of earlier requests are not these requests' own.
+  XSync(display, False);
+  tTrapping = true;
+  tTrapped = false;
+  requests();
+  XSync(display, False);
+  tTrapping = false;
+  return tTrapped;
 }
 
 bool DisplayLost() { return gDisplayLost.load(); }

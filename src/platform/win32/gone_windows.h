@@ -9,8 +9,11 @@
 // X, no window is ever gone.
 #pragma once
 
+#include <functional>
+
 struct SDL_Window;
 union SDL_Event;
+struct _XDisplay;
 
 // Once SDL's video has started.
 void StartNotingGoneWindows();
@@ -28,6 +31,12 @@ void SettleHeldXError();
 void NoteWindowSystemEvent(const SDL_Event& event);
 // Whether the X window behind `window` no longer exists.
 bool SdlWindowGone(SDL_Window* window);
+// The X display and window behind `window`; false where SDL's video does not run on X.
+bool XWindowBehind(SDL_Window* window, _XDisplay** display, unsigned long* xWindow);
+// Makes `requests` and waits for the server's answer to each of them: whether one failed. Their
+// errors go nowhere else, except that an error about one of the program's windows still notes it
+// gone. For requests about windows that may be gone, the program's own or another client's.
+bool XRequestsFail(_XDisplay* display, const std::function<void()>& requests);
 // Whether the connection to the X server is lost.
 bool DisplayLost();
 // On the main thread: asks the server whether the connection is still there, where SDL's video

@@ -93,7 +93,7 @@ void FollowWindowManager(const SDL_WindowEvent& event, WindowRecord& record) {
       NoteActiveWindow(nullptr);
       break;
     case SDL_WINDOWEVENT_MOVED:
-      if (!(SDL_GetWindowFlags(record.sdl) & SDL_WINDOW_FULLSCREEN)) {
+      if (!record.fullScreen) {
         SDL_Point origin = PrimaryDisplayOrigin();
         int width = record.rect.right - record.rect.left;
         int height = record.rect.bottom - record.rect.top;
@@ -106,8 +106,8 @@ void FollowWindowManager(const SDL_WindowEvent& event, WindowRecord& record) {
     case SDL_WINDOWEVENT_RESIZED:
       // SDL can offer the maximise box only on a resizable window, but the window has no
       // sizing border: a size the user dragged to is put back.
-      if (!(record.style & WS_THICKFRAME) &&
-          !(SDL_GetWindowFlags(record.sdl) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+      if (!(record.style & WS_THICKFRAME) && !record.fullScreen &&
+          !(SDL_GetWindowFlags(record.sdl) & SDL_WINDOW_MAXIMIZED)) {
         SDL_SetWindowSize(record.sdl, record.rect.right - record.rect.left,
                           record.rect.bottom - record.rect.top);
       }

@@ -11,6 +11,7 @@
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/window_class_registry.h"
 #include "platform/win32/window_record.h"
+#include "platform/win32/x_window_changes.h"
 
 namespace {
 
@@ -30,30 +31,51 @@ bool CoversPrimaryDisplay(const WindowRecord& record) {
          Height(record.rect) == GetSystemMetrics(SM_CYSCREEN);
 }
 
+void SetBordered(SDL_Window* sdl, bool bordered) {
+  if (!SetXWindowBordered(sdl, bordered))
+    SDL_SetWindowBordered(sdl, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetFullScreen(WindowRecord& record, bool fullScreen) {
+  record.fullScreen = fullScreen;
+  const SDL_Point origin = PrimaryDisplayOrigin();
+  const SDL_Rect screen{origin.x, origin.y, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN)};
+  if (SetXWindowFullScreen(record.sdl, fullScreen, screen)) return;
+  SDL_SetWindowFullscreen(record.sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 // Puts the SDL window where the record says. A borderless window over the whole primary
-// display is the full-screen picture: it becomes SDL's desktop full screen, so that the
+// display is the full-screen picture: it becomes the desktop's full screen, so that the
 // window manager hides its panels too.
-void ApplyFrame(const WindowRecord& record) {
+void ApplyFrame(WindowRecord& record) {
   SDL_Window* sdl = record.sdl;
+  // Nothing more is asked of a window that another client destroyed.
+  if (SdlWindowGone(sdl)) return;
   SDL_SetWindowResizable(sdl, (record.style & kSizableBits) ? SDL_TRUE : SDL_FALSE);
   if (CoversPrimaryDisplay(record)) {
-    SDL_SetWindowBordered(sdl, SDL_FALSE);
-    SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetBordered(sdl, false);
+    SetFullScreen(record, true);
     return;
   }
-  if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(sdl, 0);
-  SDL_SetWindowBordered(sdl, (record.style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
+  if (record.fullScreen) SetFullScreen(record, false);
+  SetBordered(sdl, (record.style & WS_CAPTION) != 0);
   SDL_Point origin = PrimaryDisplayOrigin();
   SDL_SetWindowPosition(sdl, origin.x + record.rect.left, origin.y + record.rect.top);
   SDL_SetWindowSize(sdl, std::max(1, Width(record.rect)), std::max(1, Height(record.rect)));
 }
 
 void SetVisible(WindowRecord& record, bool visible) {
+  if (!SetXWindowVisible(record.sdl, visible)) {
+    if (visible) {
+      SDL_ShowWindow(record.sdl);
+    } else {
+      SDL_HideWindow(record.sdl);
+    }
+  }
   if (visible) {
-    SDL_ShowWindow(record.sdl);
     record.style |= WS_VISIBLE;
   } else {
-    SDL_HideWindow(record.sdl);
     record.style &= ~WS_VISIBLE;
   }
 }

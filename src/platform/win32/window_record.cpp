@@ -21,7 +21,7 @@ WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, D
   HWND handle = reinterpret_cast<HWND>(gNextHandle);
   gNextHandle += 0x10;
   auto record = std::make_unique<WindowRecord>(
-      WindowRecord{handle, sdl, procedure, style, exStyle, rect, false, true, false});
+      WindowRecord{handle, sdl, procedure, style, exStyle, rect, false, true, false, false});
   WindowRecord* added = record.get();
   gRecords[handle] = std::move(record);
   RegisterSdlWindow(handle, sdl);

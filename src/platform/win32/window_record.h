@@ -17,7 +17,8 @@ struct WindowRecord {
   RECT rect;  // the client area on the screen, as the program last placed it
   bool needsPaint;
   bool enabled;
-  bool gone;  // another client destroyed it, and WM_DESTROY was posted for that
+  bool gone;        // another client destroyed it, and WM_DESTROY was posted for that
+  bool fullScreen;  // it covers the primary display as the full-screen picture
 };
 
 WindowRecord* AddWindowRecord(SDL_Window* sdl, WNDPROC procedure, DWORD style, DWORD exStyle,
