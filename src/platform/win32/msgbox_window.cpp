@@ -14,6 +14,7 @@
 #include "platform/win32/msgbox_placement.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/sdl_window.h"
+#include "platform/win32/x_window_changes.h"
 
 namespace {
 
@@ -149,7 +150,9 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   WatchWindow(window);
   if (ownerWindow != nullptr) SDL_SetWindowModalFor(window, ownerWindow);
   AddEventSink(&box, [&box](const SDL_Event& event) { box.Handle(event); });
-  SDL_ShowWindow(window);
+  // Another client may destroy the box's window as it is shown: SDL's own show would wait for it
+  // without end.
+  if (!SetXWindowVisible(window, true)) SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   box.Draw();
   // A box whose window another client destroyed can no longer be answered.
