@@ -77,6 +77,8 @@ std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, std::chrono::mil
     screen = server.Screen();
     size_t middle = static_cast<size_t>(kDisplayHeight / 2 * kDisplayWidth + kDisplayWidth / 2);
     if (screen.size() > middle && NearMovieColour(screen[middle])) {
+      // A movie that may end at any moment is judged on the screen it was found on.
+      if (settle.count() == 0) return screen;
       std::this_thread::sleep_for(settle);
       return server.Screen();
     }
@@ -159,7 +161,7 @@ TEST_F(MovieWindow, AOneFrameKvfShowsForTheLengthOfItsTrack) {
   RunOptions options;
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
   pid_t pid = game_.Start(options);
-  std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::milliseconds(200));
+  std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::milliseconds(0));
   GameRun run = game_.Finish(pid);
   EXPECT_EQ(run.status, 0);
   Box box = MovieBox(screen, kDisplayWidth);
