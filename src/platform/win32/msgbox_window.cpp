@@ -152,7 +152,7 @@ int ShowDrawnBox(HWND owner, const std::string& text, const std::string& caption
   AddEventSink(&box, [&box](const SDL_Event& event) { box.Handle(event); });
   // Another client may destroy the box's window as it is shown: SDL's own show would wait for it
   // without end.
-  if (!SetXWindowVisible(window, true)) SDL_ShowWindow(window);
+  SetSdlWindowVisible(window, true);
   SDL_RaiseWindow(window);
   box.Draw();
   // A box whose window another client destroyed can no longer be answered.

@@ -31,18 +31,12 @@ bool CoversPrimaryDisplay(const WindowRecord& record) {
          Height(record.rect) == GetSystemMetrics(SM_CYSCREEN);
 }
 
-void SetBordered(SDL_Window* sdl, bool bordered) {
-  if (!SetXWindowBordered(sdl, bordered))
-    SDL_SetWindowBordered(sdl, bordered ? SDL_TRUE : SDL_FALSE);
-}
-
 void SetFullScreen(WindowRecord& record, bool fullScreen) {
   record.fullScreen = fullScreen;
   const SDL_Point origin = PrimaryDisplayOrigin();
   const SDL_Rect screen{origin.x, origin.y, GetSystemMetrics(SM_CXSCREEN),
                         GetSystemMetrics(SM_CYSCREEN)};
-  if (SetXWindowFullScreen(record.sdl, fullScreen, screen)) return;
-  SDL_SetWindowFullscreen(record.sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SetSdlWindowFullScreen(record.sdl, fullScreen, screen);
 }
 
 // Puts the SDL window where the record says. A borderless window over the whole primary
@@ -54,25 +48,19 @@ void ApplyFrame(WindowRecord& record) {
   if (SdlWindowGone(sdl)) return;
   SDL_SetWindowResizable(sdl, (record.style & kSizableBits) ? SDL_TRUE : SDL_FALSE);
   if (CoversPrimaryDisplay(record)) {
-    SetBordered(sdl, false);
+    SetSdlWindowBordered(sdl, false);
     SetFullScreen(record, true);
     return;
   }
   if (record.fullScreen) SetFullScreen(record, false);
-  SetBordered(sdl, (record.style & WS_CAPTION) != 0);
+  SetSdlWindowBordered(sdl, (record.style & WS_CAPTION) != 0);
   SDL_Point origin = PrimaryDisplayOrigin();
   SDL_SetWindowPosition(sdl, origin.x + record.rect.left, origin.y + record.rect.top);
   SDL_SetWindowSize(sdl, std::max(1, Width(record.rect)), std::max(1, Height(record.rect)));
 }
 
 void SetVisible(WindowRecord& record, bool visible) {
-  if (!SetXWindowVisible(record.sdl, visible)) {
-    if (visible) {
-      SDL_ShowWindow(record.sdl);
-    } else {
-      SDL_HideWindow(record.sdl);
-    }
-  }
+  SetSdlWindowVisible(record.sdl, visible);
   if (visible) {
     record.style |= WS_VISIBLE;
   } else {

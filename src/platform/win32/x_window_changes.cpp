@@ -25,7 +25,7 @@ struct XTarget {
 // Null display where the window is not on X.
 XTarget TargetOf(SDL_Window* window) {
   XTarget target;
-  if (!XWindowBehind(window, &target.display, &target.window)) target = XTarget{};
+  XWindowBehind(window, &target.display, &target.window);
   return target;
 }
 
@@ -130,10 +130,13 @@ void Show(SDL_Window* sdl, Display* display, Window window) {
 
 }  // namespace
 
-bool SetXWindowBordered(SDL_Window* window, bool bordered) {
+void SetSdlWindowBordered(SDL_Window* window, bool bordered) {
   const XTarget target = TargetOf(window);
-  if (target.display == nullptr) return false;
-  if (SdlWindowGone(window)) return true;
+  if (target.display == nullptr) {
+    SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+    return;
+  }
+  if (SdlWindowGone(window)) return;
   struct {
     unsigned long flags, functions, decorations;
     long inputMode;
@@ -144,13 +147,15 @@ bool SetXWindowBordered(SDL_Window* window, bool bordered) {
     XChangeProperty(target.display, target.window, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&hints), 5);
   });
-  return true;
 }
 
-bool SetXWindowFullScreen(SDL_Window* window, bool fullScreen, const SDL_Rect& screen) {
+void SetSdlWindowFullScreen(SDL_Window* window, bool fullScreen, const SDL_Rect& screen) {
   const XTarget target = TargetOf(window);
-  if (target.display == nullptr) return false;
-  if (SdlWindowGone(window)) return true;
+  if (target.display == nullptr) {
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  if (SdlWindowGone(window)) return;
   const bool managed = WindowManagerRuns(target.display);
   XRequestsFail(target.display, [&] {
     if (managed) {
@@ -161,13 +166,19 @@ bool SetXWindowFullScreen(SDL_Window* window, bool fullScreen, const SDL_Rect& s
       XRaiseWindow(target.display, target.window);
     }
   });
-  return true;
 }
 
-bool SetXWindowVisible(SDL_Window* window, bool visible) {
+void SetSdlWindowVisible(SDL_Window* window, bool visible) {
   const XTarget target = TargetOf(window);
-  if (target.display == nullptr) return false;
-  if (SdlWindowGone(window)) return true;
+  if (target.display == nullptr) {
+    if (visible) {
+      SDL_ShowWindow(window);
+    } else {
+      SDL_HideWindow(window);
+    }
+    return;
+  }
+  if (SdlWindowGone(window)) return;
   if (visible) {
     Show(window, target.display, target.window);
   } else {
@@ -176,5 +187,4 @@ bool SetXWindowVisible(SDL_Window* window, bool visible) {
       XWithdrawWindow(target.display, target.window, DefaultScreen(target.display));
     });
   }
-  return true;
 }

@@ -9,12 +9,12 @@
 struct SDL_Window;
 struct SDL_Rect;
 
-// Each returns false where SDL's video does not run on X: SDL makes the change then.
+// Where SDL's video does not run on X, each leaves the change to SDL.
 
 // A window manager frames the window or not (Motif hints), as it frames every window.
-bool SetXWindowBordered(SDL_Window* window, bool bordered);
+void SetSdlWindowBordered(SDL_Window* window, bool bordered);
 // Full screen is the window manager's to give (_NET_WM_STATE_FULLSCREEN). Where no window manager
 // runs, nobody would honour that request: the window is moved over `screen` instead, and leaving
 // full screen is then only the caller placing the window back.
-bool SetXWindowFullScreen(SDL_Window* window, bool fullScreen, const SDL_Rect& screen);
-bool SetXWindowVisible(SDL_Window* window, bool visible);
+void SetSdlWindowFullScreen(SDL_Window* window, bool fullScreen, const SDL_Rect& screen);
+void SetSdlWindowVisible(SDL_Window* window, bool visible);
