@@ -15,6 +15,7 @@
 #include "support/kvf_files.h"
 #include "support/ogg_writer.h"
 #include "support/ogv_files.h"
+#include "support/wait_until.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -68,22 +69,29 @@ Box MovieBox(const std::vector<uint32_t>& screen, int width) {
   return box;
 }
 
-// Waits (bounded) until the movie's colour covers the middle of the screen, then reads the
-// screen again after `settle`: a window may still be changing its size, or a picture still be
-// on its way to the screen.
+bool ShowsMovie(const std::vector<uint32_t>& screen) {
+  size_t middle = static_cast<size_t>(kDisplayHeight / 2 * kDisplayWidth + kDisplayWidth / 2);
+  return screen.size() > middle && NearMovieColour(screen[middle]);
+}
+
+// Waits (bounded) until the movie's colour covers the middle of the screen, and the screen
+// reads the same twice in a row: its file is read while the server writes it, and a picture
+// larger than one request reaches the server in strips. Then, after `settle`, the same again: a
+// window may still be changing its size. A movie that may end at any moment needs no settle.
 std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, std::chrono::milliseconds settle) {
   std::vector<uint32_t> screen;
-  for (int attempt = 0; attempt < 300; ++attempt) {
+  bool settled = settle.count() == 0;
+  auto steadyWithMovie = [&] {
+    std::vector<uint32_t> previous = std::move(screen);
     screen = server.Screen();
-    size_t middle = static_cast<size_t>(kDisplayHeight / 2 * kDisplayWidth + kDisplayWidth / 2);
-    if (screen.size() > middle && NearMovieColour(screen[middle])) {
-      // A movie that may end at any moment is judged on the screen it was found on.
-      if (settle.count() == 0) return screen;
-      std::this_thread::sleep_for(settle);
-      return server.Screen();
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    if (!ShowsMovie(screen) || screen != previous) return false;
+    if (settled) return true;
+    std::this_thread::sleep_for(settle);
+    settled = true;
+    screen.clear();
+    return false;
+  };
+  WaitUntil(steadyWithMovie);
   return screen;
 }
 
