@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -74,24 +75,19 @@ bool ShowsMovie(const std::vector<uint32_t>& screen) {
   return screen.size() > middle && NearMovieColour(screen[middle]);
 }
 
-// Waits (bounded) until the movie's colour covers the middle of the screen, and the screen
-// reads the same twice in a row: its file is read while the server writes it, and a picture
-// larger than one request reaches the server in strips. Then, after `settle`, the same again: a
-// window may still be changing its size. A movie that may end at any moment needs no settle.
-std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server, std::chrono::milliseconds settle) {
+// Waits (bounded) until the movie's colour covers the middle of the screen, then a second more
+// (the window may still be changing its size), then until the screen reads the same twice in a
+// row: its file is read while the server writes it, and a picture larger than one request
+// reaches the server in strips.
+std::vector<uint32_t> ScreenWithMovie(const XvfbServer& server) {
   std::vector<uint32_t> screen;
-  bool settled = settle.count() == 0;
-  auto steadyWithMovie = [&] {
+  if (!WaitUntil([&] { return ShowsMovie(server.Screen()); })) return screen;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitUntil([&] {
     std::vector<uint32_t> previous = std::move(screen);
     screen = server.Screen();
-    if (!ShowsMovie(screen) || screen != previous) return false;
-    if (settled) return true;
-    std::this_thread::sleep_for(settle);
-    settled = true;
-    screen.clear();
-    return false;
-  };
-  WaitUntil(steadyWithMovie);
+    return ShowsMovie(screen) && screen == previous;
+  });
   return screen;
 }
 
@@ -126,7 +122,7 @@ TEST_F(MovieWindow, ShowsInsideTheGamePictureInAWindowAndInFullScreen) {
     RunOptions options;
     options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
     pid_t pid = game_.Start(options);
-    std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::seconds(1));
+    std::vector<uint32_t> screen = ScreenWithMovie(server);
     int windows = ShownTopLevelWindows(server.Display());
     kill(pid, SIGTERM);
     GameRun run = game_.Finish(pid);
@@ -169,11 +165,15 @@ TEST_F(MovieWindow, AOneFrameKvfShowsForTheLengthOfItsTrack) {
   RunOptions options;
   options.env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()};
   pid_t pid = game_.Start(options);
-  std::vector<uint32_t> screen = ScreenWithMovie(server, std::chrono::milliseconds(0));
+  // The still shows for its one second only: judged on any screen that shows all of it.
+  long most = 0;
+  WaitUntil([&] {
+    most = std::max(most, MovieBox(server.Screen(), kDisplayWidth).count);
+    return most == 640 * 480;
+  });
   GameRun run = game_.Finish(pid);
   EXPECT_EQ(run.status, 0);
-  Box box = MovieBox(screen, kDisplayWidth);
-  EXPECT_EQ(box.count, 640 * 480) << "the still picture covers the game picture";
+  EXPECT_EQ(most, 640 * 480) << "the still picture never covered the whole game picture";
   // The track is one second long, and the movie lasts as long.
   long played = std::atol(game_.Read("played").c_str());
   EXPECT_GE(played, 900);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "support/stuck_game_report.h"
+#include "support/tied_process.h"
 #include "support/wait_until.h"
 
 namespace fs = std::filesystem;
@@ -54,30 +54,18 @@ pid_t GameFolder::Start(const RunOptions& options) const {
   std::vector<std::string> args = {folder + "/halvrin"};
   args.insert(args.end(), options.args.begin(), options.args.end());
 
-  const pid_t test = getpid();
-  pid_t pid = fork();
-  if (pid == 0) {
-    // A test process that ends before its game (a failure, a time limit) takes the game with it:
-    // a game left running would load the machine for every test after it. Tied to the thread
-    // that starts the game, which waits for its end.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != test) _exit(127);
+  const std::string out = PathOf(".env/stdout"), errors = PathOf(".env/stderr"),
+                    in = PathOf(".env/stdin");
+  const pid_t pid = StartTiedToTest(args, env, [&] {
     if (chdir(folder.c_str()) != 0) _exit(127);
-    int out = open(PathOf(".env/stdout").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (out >= 0) dup2(out, 1);
-    int errors = open(PathOf(".env/stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (errors >= 0) dup2(errors, 2);
-    int in = open(PathOf(".env/stdin").c_str(), O_RDONLY);
-    if (in < 0) in = open("/dev/null", O_RDONLY);
-    if (in >= 0) dup2(in, 0);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+    int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (outFile >= 0) dup2(outFile, 1);
+    int errorsFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (errorsFile >= 0) dup2(errorsFile, 2);
+    int inFile = open(in.c_str(), O_RDONLY);
+    if (inFile < 0) inFile = open("/dev/null", O_RDONLY);
+    if (inFile >= 0) dup2(inFile, 0);
+  });
   if (pid > 0) WatchGame(pid);
   return pid;
 }

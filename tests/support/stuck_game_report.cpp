@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "support/x_client.h"
@@ -106,12 +108,61 @@ std::string EndOf(pid_t pid) {
                                     : "ended by signal " + std::to_string(info.si_status);
 }
 
+// With each thread's stack where `withStacks`; a debugger may take seconds for each process.
+std::string Describe(pid_t pid, bool withStacks) {
+  std::string out = "Process " + std::to_string(pid) + ": ";
+  const std::string end = EndOf(pid);
+  if (!end.empty()) return out + end + "\n";
+  const std::vector<std::string> fields =
+      StatFields(ReadAll("/proc/" + std::to_string(pid) + "/stat"));
+  if (fields.empty()) return out + "gone\n";
+  out += "still running (state " + fields[0] + ")\n" + ThreadStates(pid) +
+         (withStacks ? ThreadStacks(pid) : "");
+  for (pid_t child : ChildrenOf(pid)) {
+    out += "Its child " + std::to_string(child) + " \"" +
+           ReadAll("/proc/" + std::to_string(child) + "/comm") + "\":\n" + ThreadStates(child);
+  }
+  return out;
+}
+
 std::mutex gLock;
 std::set<pid_t> gGames;
 std::set<std::string> gDisplays;
 // What has been described since the test began: once each.
 std::set<pid_t> gDescribed;
 std::set<std::string> gDescribedDisplays;
+
+// Each test runs in a process of its own, which begins with it.
+const auto gTestStart = std::chrono::steady_clock::now();
+// Before a test's time limit, long enough to describe a few games without their stacks.
+constexpr int kWarningSeconds = 15;
+
+// The games and servers still watched that were not described yet in this test.
+std::string DescribeWatched(bool withStacks) {
+  std::vector<pid_t> games;
+  std::vector<std::string> displays;
+  {
+    std::lock_guard lock(gLock);
+    for (pid_t pid : gGames) {
+      if (gDescribed.insert(pid).second) games.push_back(pid);
+    }
+    for (const std::string& display : gDisplays) {
+      if (gDescribedDisplays.insert(display).second) displays.push_back(display);
+    }
+  }
+  std::string report;
+  for (pid_t pid : games) report += Describe(pid, withStacks);
+  for (const std::string& display : displays) {
+    report += "Windows on " + display + ":\n" + XClient(display).WindowTree();
+  }
+  return report;
+}
+
+void Print(const std::string& heading, const std::string& report) {
+  if (report.empty()) return;
+  std::fputs(("--- " + heading + " ---\n" + report + "---\n").c_str(), stdout);
+  std::fflush(stdout);
+}
 
 class FailureReporter : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
@@ -121,51 +172,32 @@ class FailureReporter : public testing::EmptyTestEventListener {
   }
 
   void OnTestPartResult(const testing::TestPartResult& result) override {
-    if (!result.failed()) return;
-    std::vector<pid_t> games;
-    std::vector<std::string> displays;
-    {
-      std::lock_guard lock(gLock);
-      for (pid_t pid : gGames) {
-        if (gDescribed.insert(pid).second) games.push_back(pid);
-      }
-      for (const std::string& display : gDisplays) {
-        if (gDescribedDisplays.insert(display).second) displays.push_back(display);
-      }
-    }
-    std::string report;
-    for (pid_t pid : games) report += DescribeProcess(pid);
-    for (const std::string& display : displays) {
-      report += "Windows on " + display + ":\n" + XClient(display).WindowTree();
-    }
-    if (report.empty()) return;
-    std::fputs(("--- at this failure ---\n" + report + "---\n").c_str(), stdout);
-    std::fflush(stdout);
+    if (result.failed()) Print("at this failure", DescribeWatched(true));
   }
 };
 
+// A test that reaches its time limit is killed without a word: shortly before, what it still
+// waits for is described.
+void WarnBeforeTheTimeLimit() {
+  std::thread([] {
+    std::this_thread::sleep_until(gTestStart +
+                                  std::chrono::seconds(HALVRIN_TEST_TIME_LIMIT - kWarningSeconds));
+    Print("the test nears its time limit of " + std::to_string(HALVRIN_TEST_TIME_LIMIT) + " s",
+          DescribeWatched(false));
+  }).detach();
+}
+
 void ListenOnce() {
   static std::once_flag once;
-  std::call_once(once,
-                 [] { testing::UnitTest::GetInstance()->listeners().Append(new FailureReporter); });
+  std::call_once(once, [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FailureReporter);
+    WarnBeforeTheTimeLimit();
+  });
 }
 
 }  // namespace
 
-std::string DescribeProcess(pid_t pid) {
-  std::string out = "Process " + std::to_string(pid) + ": ";
-  const std::string end = EndOf(pid);
-  if (!end.empty()) return out + end + "\n";
-  const std::vector<std::string> fields =
-      StatFields(ReadAll("/proc/" + std::to_string(pid) + "/stat"));
-  if (fields.empty()) return out + "gone\n";
-  out += "still running (state " + fields[0] + ")\n" + ThreadStates(pid) + ThreadStacks(pid);
-  for (pid_t child : ChildrenOf(pid)) {
-    out += "Its child " + std::to_string(child) + " \"" +
-           ReadAll("/proc/" + std::to_string(child) + "/comm") + "\":\n" + ThreadStates(child);
-  }
-  return out;
-}
+std::string DescribeProcess(pid_t pid) { return Describe(pid, true); }
 
 void WatchGame(pid_t pid) {
   ListenOnce();

@@ -4,7 +4,8 @@
 //
 // The games the tests start and the servers they run are watched from start to end; at a test's
 // first failure, every game still watched is described in the failure's output, with the window
-// tree of every server still running.
+// tree of every server still running; and the same, without the stacks, shortly before the test's
+// time limit, at which the test is killed without a word.
 #pragma once
 
 #include <sys/types.h>

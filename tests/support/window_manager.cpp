@@ -1,13 +1,13 @@
 #include "support/window_manager.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
 
 #include "support/stuck_game_report.h"
+#include "support/tied_process.h"
 #include "support/wait_until.h"
 
 extern char** environ;
@@ -15,24 +15,15 @@ extern char** environ;
 bool OpenboxInstalled() { return access("/usr/bin/openbox", X_OK) == 0; }
 
 WindowManager::WindowManager(const std::string& display, const std::string& home) {
-  std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home};
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string setting = *entry;
-    if (!setting.starts_with("DISPLAY=") && !setting.starts_with("HOME=")) env.push_back(setting);
-  }
-  std::vector<char*> envp;
-  for (std::string& setting : env) envp.push_back(setting.data());
-  envp.push_back(nullptr);
   // openbox names itself on the root window before it has finished starting, and drops the map
   // request of a window mapped in between: the window would never be shown. It runs its start-up
   // command only once it is about to handle requests, so that command says when it is ready.
   const std::string ready = home + "/openbox-ready";
   unlink(ready.c_str());
   const std::string startup = "touch '" + ready + "'";
-  const char* argv[] = {"openbox", "--sm-disable", "--startup", startup.c_str(), nullptr};
-  if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, const_cast<char**>(argv), envp.data()) !=
-      0) {
-    pid_ = -1;
+  pid_ = StartTiedToTest({"openbox", "--sm-disable", "--startup", startup},
+                         EnvironmentWith({"DISPLAY=" + display, "HOME=" + home}));
+  if (pid_ <= 0) {
     problem_ = "openbox could not be started";
     return;
   }

@@ -4,15 +4,14 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "support/stuck_game_report.h"
+#include "support/tied_process.h"
 #include "support/x_client.h"
 
 extern char** environ;
@@ -33,21 +32,20 @@ XvfbServer::XvfbServer(const std::string& frameBufferFolder, int width, int heig
     : frameBufferFile_(frameBufferFolder + "/Xvfb_screen0"), width_(width), height_(height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<const char*> argv = {"Xvfb",    "-wr", "-displayfd",  "3",
-                                   "-screen", "0",   screen.c_str()};
-  argv.insert(argv.end(), {"-fbdir", frameBufferFolder.c_str(), "-nolisten", "tcp"});
+  std::vector<std::string> argv = {"Xvfb", "-wr",    "-displayfd",      "3",         "-screen", "0",
+                                   screen, "-fbdir", frameBufferFolder, "-nolisten", "tcp"};
   // Only the server's own "fixed" and "cursor", whatever this machine has installed.
   if (fonts == CoreFonts::kBuiltInOnly) argv.insert(argv.end(), {"-fp", "built-ins"});
-  argv.push_back(nullptr);
-  char** args = const_cast<char**>(argv.data());
-  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, args, environ) != 0) {
-    pid_ = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const int writer = fds[1];
+  pid_ = StartTiedToTest(argv, EnvironmentWith({}), [writer] {
+    // The pipe's end is to stay open in the server, under the number it is told.
+    if (writer == 3) {
+      fcntl(writer, F_SETFD, 0);
+    } else {
+      dup2(writer, 3);
+    }
+  });
   close(fds[1]);
   // The server writes the number and the line feed apart: the pipe stays open until it is
   // stopped, so that no write of it can fail.
@@ -73,8 +71,13 @@ XvfbServer::~XvfbServer() {
 
 // The frame buffer file is in XWD format, 32 bits per pixel in the server's byte order.
 std::vector<uint32_t> XvfbServer::Screen() const {
-  std::ifstream in(frameBufferFile_, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read at once: the server writes the file while it is read, and a read that takes longer is
+  // likelier to hold parts of two pictures.
+  std::ifstream in(frameBufferFile_, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   std::vector<uint32_t> pixels;
   if (bytes.size() < 100) return pixels;
   uint32_t headerSize = BigEndian32(bytes, 0);
@@ -90,6 +93,7 @@ std::vector<uint32_t> XvfbServer::Screen() const {
       bytes.size() < start + size_t{bytesPerLine} * height) {
     return pixels;
   }
+  pixels.reserve(size_t{width} * height);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       size_t at = start + size_t{y} * bytesPerLine + x * 4;
